@@ -1,0 +1,79 @@
+// The user interface the platform gave: the status window, modal message boxes and
+// the call that lets pending window events run. GTK 3 when a display is present, the
+// console otherwise, and a recording form for tests; ZARVO_INTERFACE chooses.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plataforma {
+
+enum class Icone { Nenhum, Critico, Exclamacao, Informacao };
+enum class Botoes { OK, RepetirCancelar };
+
+// Answers of a message box, with the platform's numbers.
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbRetry = 4;
+
+// Title of the application, used when a message names none.
+inline constexpr const char* kTituloAplicacao = "imprime-orcamento";
+
+class Interface {
+ public:
+  virtual ~Interface() = default;
+  // Shows the status window with its label; it stays until FecharJanelaStatus.
+  virtual void MostrarJanelaStatus(const std::string& rotulo) = 0;
+  // Brings the window to the front and paints it at once.
+  virtual void TrazerJanelaStatusAFrente() = 0;
+  virtual void FecharJanelaStatus() = 0;
+  // Modal message box; returns vbOK, vbRetry or vbCancel.
+  virtual int MsgBox(const std::string& texto, Icone icone, Botoes botoes,
+                     const std::string& titulo) = 0;
+  // Lets pending window events run (DoEvents).
+  virtual void DoEvents() = 0;
+};
+
+// The process-wide interface, chosen on first use: ZARVO_INTERFACE=gtk|console|registro,
+// else GTK when a display is present and GTK is built in, else the console.
+Interface& InterfaceAtual();
+// Replaces the process-wide interface (tests); returns the previous one.
+std::unique_ptr<Interface> TrocarInterface(std::unique_ptr<Interface> nova);
+
+// Shortcut for the common message box.
+int MsgBox(const std::string& texto, Icone icone = Icone::Nenhum, Botoes botoes = Botoes::OK,
+           const std::string& titulo = kTituloAplicacao);
+void DoEvents();
+
+// Console form: the box goes to standard error with its title; Retry/Cancel is asked
+// on the terminal when standard input is one, else the answer is Cancel.
+std::unique_ptr<Interface> CriarInterfaceConsole();
+// GTK 3 form; nullptr when GTK is not built in or no display can be opened.
+std::unique_ptr<Interface> CriarInterfaceGtk();
+
+// Recording form for tests: keeps every box and status call, answers boxes from a
+// queue (vbOK / vbCancel when the queue is empty).
+class InterfaceRegistro : public Interface {
+ public:
+  struct Mensagem {
+    std::string texto;
+    Icone icone;
+    Botoes botoes;
+    std::string titulo;
+  };
+  void MostrarJanelaStatus(const std::string& rotulo) override;
+  void TrazerJanelaStatusAFrente() override;
+  void FecharJanelaStatus() override;
+  int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) override;
+  void DoEvents() override { ++eventos; }
+
+  std::vector<Mensagem> mensagens;
+  std::vector<int> respostas;  // consumed from the front
+  std::string rotuloStatus;
+  bool statusVisivel = false;
+  int vezesAFrente = 0;
+  int eventos = 0;
+};
+
+}  // namespace plataforma
