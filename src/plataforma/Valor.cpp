@@ -567,9 +567,11 @@ Variant Arredondar(const Variant& v, F f) {
     case TipoValor::Boolean: return Variant::Inteiro(*v.ComoBoolean() ? -1 : 0);
     case TipoValor::Integer: case TipoValor::Long: return v;
     case TipoValor::Currency: {
+      // Exact on the ten-thousandths: the fraction alone decides, through f.
       const int64_t d = v.ComoMoeda()->Dezmilesimos();
-      const double r = f(static_cast<double>(d) / 10000.0);
-      return Moeda::DeInteiro(static_cast<int64_t>(r));
+      const int64_t inteiro = d / 10000;
+      const double fracao = static_cast<double>(d % 10000) / 10000.0;
+      return Moeda::DeDezmilesimos((inteiro + static_cast<int64_t>(f(fracao))) * 10000);
     }
     case TipoValor::Date: return Data{f(v.ComoData()->valor)};
     default: return f(CDbl(v));

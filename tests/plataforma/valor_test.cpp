@@ -161,3 +161,9 @@ TEST(Conversoes, IntEFixEBoolean) {
 }
 
 }  // namespace
+
+TEST(Conversoes, IntEFixDeMoedaSaoExatos) {
+  EXPECT_EQ(Int(Variant(CCur("-2,5"))).ComoMoeda()->Dezmilesimos(), -30000);
+  EXPECT_EQ(Fix(Variant(CCur("-2,5"))).ComoMoeda()->Dezmilesimos(), -20000);
+  EXPECT_EQ(Int(Variant(CCur("922337203685477,5807"))).ComoMoeda()->Dezmilesimos(), 9223372036854770000);
+}
