@@ -41,6 +41,8 @@ std::string TextoDoErro(long numero) {
   }
 }
 
+void EncerrarPrograma(int codigoSaida) { throw ProgramaEncerrado{codigoSaida}; }
+
 void Lancar(long numero) { throw ErroNumerado(numero); }
 void Lancar(long numero, std::string descricao) { throw ErroNumerado(numero, std::move(descricao)); }
 
@@ -62,6 +64,8 @@ bool PularSeFalhar(const std::function<void()>& passo) {
   try {
     passo();
     return true;
+  } catch (const ProgramaEncerrado&) {
+    throw;
   } catch (...) {
     return false;
   }
@@ -75,6 +79,8 @@ bool PoliticaTolerante::Executar(const std::function<void()>& passo) {
     passo();
     return true;
   } catch (const ProcedimentoCancelado&) {
+    throw;
+  } catch (const ProgramaEncerrado&) {
     throw;
   } catch (...) {
     ErroNumerado e = ErroAtual();

@@ -24,6 +24,14 @@ class ErroNumerado : public std::exception {
   std::string descricao_;
 };
 
+// Ending the program at once ("End"): thrown, so that every open handle is released on
+// the way out (an unfinished print job is cancelled), and caught only by main(), which
+// exits with the status. The error-policy helpers below never swallow it.
+struct ProgramaEncerrado {
+  int codigoSaida;
+};
+[[noreturn]] void EncerrarPrograma(int codigoSaida);
+
 // Numbers of the platform's runtime errors that the system tests.
 namespace erro {
 constexpr long ChamadaInvalida = 5;    // procedimento ou argumento inválido
@@ -90,6 +98,8 @@ T RepassarOuTratar(bool vRotinaQueChamaTemTratamentoErro, const std::function<T(
   if (vRotinaQueChamaTemTratamentoErro) return operacao();
   try {
     return operacao();
+  } catch (const ProgramaEncerrado&) {
+    throw;
   } catch (...) {
     return tratar(ErroAtual());
   }

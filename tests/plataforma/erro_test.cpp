@@ -45,3 +45,17 @@ TEST(Erro, RepassarOuTratar) {
   EXPECT_EQ(RepassarOuTratar<int>(false, op, tratar), 3078);
   EXPECT_THROW(RepassarOuTratar<int>(true, op, tratar), ErroNumerado);
 }
+
+TEST(Erro, EncerrarProgramaAtravessaAsPoliticas) {
+  EXPECT_THROW(PularSeFalhar([] { EncerrarPrograma(3); }), ProgramaEncerrado);
+  PoliticaTolerante p(nullptr, nullptr);
+  EXPECT_THROW(p.Executar([] { EncerrarPrograma(1); }), ProgramaEncerrado);
+  auto op = std::function<int()>([]() -> int { EncerrarPrograma(3); });
+  auto tratar = std::function<int(const ErroNumerado&)>([](const ErroNumerado&) { return 0; });
+  try {
+    RepassarOuTratar<int>(false, op, tratar);
+    ADD_FAILURE();
+  } catch (const ProgramaEncerrado& e) {
+    EXPECT_EQ(e.codigoSaida, 3);
+  }
+}
