@@ -14,21 +14,31 @@ namespace plataforma {
 // $XDG_CONFIG_HOME/zarvo, else ~/.config/zarvo.
 std::filesystem::path PastaWindows();
 
-// A name without a folder lives in PastaWindows(); any other path is used as given.
+// A name without a folder ("/") lives in PastaWindows(); any other path is used as
+// given. As Windows file names ignore letter case, a bare name that is missing there is
+// looked up without letter case ("ZARVO.INI" finds "zarvo.ini"); when nothing matches,
+// the name as given is the one a write creates.
 std::filesystem::path CaminhoPerfil(std::string_view arquivo);
 
 // GetPrivateProfileString: copies into `valor` the value of the key, or `padrao` when
 // the file, the section or the key is missing, cut to tamanho - 1 characters; returns
 // the number of characters copied. Section and key names compare without letter case,
 // with surrounding blanks ignored; the value has surrounding blanks removed and one
-// pair of enclosing quotes dropped, as the platform does.
+// pair of enclosing quotes dropped, as the platform does. Comment lines (";"), lines
+// without "=" and broken headers are never keys; IniTexto.h tells how lines read.
+// The default is copied as given, blanks included (a default of one blank gives one
+// blank). tamanho <= 0 gives the empty text and 0. Text passed in ends at its first NUL.
 long LerPerfil(std::string_view secao, std::string_view chave, std::string_view padrao,
                std::string& valor, long tamanho, std::string_view arquivo);
 
 // WritePrivateProfileString: sets the value of the key, adding the key at the end of
 // its section, or the section at the end of the file, when missing. Every other byte
 // of the file stays as it was; the file is replaced atomically. Returns false when the
-// file cannot be written (nothing is then changed).
+// file cannot be written (nothing is then changed): a read-only file, a missing folder
+// (only the one of PastaWindows() is created), a name that the file could not give back
+// (a line break or NUL in a name, an empty key, a key holding "=" or starting with "["
+// or ";"). The value ends at its first line break or NUL, so that it cannot add lines.
+// A new key is written with the blanks around its name removed.
 bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
                   std::string_view arquivo);
 

@@ -15,15 +15,18 @@ double Timer();  // seconds since midnight
 // A monotonic clock in seconds that does not restart at midnight (for waits).
 double SegundosMonotonicos();
 
-// Rnd: next number in [0, 1); Randomize reseeds from the clock.
+// Rnd: next number in [0, 1) of the platform's 24-bit generator (same start, same
+// sequence, on every run); Randomize reseeds it from Timer() or from the number given.
 float Rnd();
 void Randomize();
 void Randomize(double semente);
 
 // Tests fix the clock: the function returns the OLE date to use as "now"; an empty
-// function restores the system clock. The monotonic clock follows a fixed clock.
+// function restores the system clock. The monotonic clock follows a fixed clock (it
+// jumps when a test fixes or releases the clock).
 void FixarRelogio(std::function<Data()> agora);
-// Tests fix the random sequence.
+// Tests fix the random sequence; an empty function restores the generator, back at
+// its starting state, so that a test may count on the platform's first numbers.
 void FixarAleatorio(std::function<float()> proximo);
 
 }  // namespace plataforma

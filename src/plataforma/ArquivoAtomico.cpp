@@ -1,0 +1,142 @@
+#include "plataforma/ArquivoAtomico.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace plataforma {
+
+namespace {
+
+class Descritor {
+ public:
+  explicit Descritor(int fd = -1) : fd_(fd) {}
+  ~Descritor() { Fechar(); }
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+
+  int fd() const { return fd_; }
+  void Assumir(int fd) {
+    Fechar();
+    fd_ = fd;
+  }
+  bool Valido() const { return fd_ >= 0; }
+  // Closing reports the last write errors of some file systems, so its result counts.
+  bool Fechar() {
+    if (fd_ < 0) return true;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Removes the temporary file unless the rename has taken it.
+class TemporarioPendente {
+ public:
+  explicit TemporarioPendente(std::filesystem::path p) : caminho_(std::move(p)) {}
+  ~TemporarioPendente() {
+    if (!caminho_.empty()) ::unlink(caminho_.c_str());
+  }
+  TemporarioPendente(const TemporarioPendente&) = delete;
+  TemporarioPendente& operator=(const TemporarioPendente&) = delete;
+  void Confirmar() { caminho_.clear(); }
+
+ private:
+  std::filesystem::path caminho_;
+};
+
+bool GravarTudo(int fd, std::string_view dados) {
+  while (!dados.empty()) {
+    const ssize_t n = ::write(fd, dados.data(), dados.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    dados.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::atomic<unsigned> contadorTemporarios{0};
+
+}  // namespace
+
+bool LerArquivoInteiro(const std::filesystem::path& caminho, std::string& conteudo) {
+  // O_NONBLOCK so that a FIFO left under the name cannot hang the reader.
+  Descritor fd(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.Valido()) return false;
+  struct stat st {};
+  if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  conteudo.clear();
+  conteudo.reserve(static_cast<size_t>(st.st_size));
+  char bloco[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.fd(), bloco, sizeof bloco);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    conteudo.append(bloco, static_cast<size_t>(n));
+  }
+}
+
+bool ArquivoSomenteLeitura(const std::filesystem::path& caminho) {
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho.c_str(), W_OK) != 0;
+}
+
+bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo) {
+  std::error_code ec;
+  std::filesystem::path alvo = destino;
+  if (std::filesystem::is_symlink(destino, ec)) {
+    alvo = std::filesystem::weakly_canonical(destino, ec);
+    if (ec) return false;
+  }
+
+  struct stat original {};
+  const bool existe = ::stat(alvo.c_str(), &original) == 0;
+  if (existe) {
+    if (!S_ISREG(original.st_mode) || ArquivoSomenteLeitura(alvo)) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+
+  std::filesystem::path pasta = alvo.parent_path();
+  if (pasta.empty()) pasta = ".";
+  const std::string base = "." + alvo.filename().string() + "." + std::to_string(::getpid()) + ".";
+  std::filesystem::path temporario;
+  Descritor fd;
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    temporario = pasta / (base + std::to_string(++contadorTemporarios) + ".tmp");
+    fd.Assumir(::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.Valido() || errno != EEXIST) break;
+  }
+  if (!fd.Valido()) return false;
+  TemporarioPendente pendente(temporario);
+
+  if (!GravarTudo(fd.fd(), conteudo)) return false;
+  if (existe) {
+    if (::fchmod(fd.fd(), original.st_mode & 07777) != 0) return false;
+    // Only root may give a file away; anyone else keeps the new file as their own.
+    [[maybe_unused]] const int dono = ::fchown(fd.fd(), original.st_uid, original.st_gid);
+  }
+  if (::fsync(fd.fd()) != 0 || !fd.Fechar()) return false;
+  if (::rename(temporario.c_str(), alvo.c_str()) != 0) return false;
+  pendente.Confirmar();
+
+  // The rename itself reaches the disk with the folder's entry.
+  Descritor dir(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Valido()) ::fsync(dir.fd());
+  return true;
+}
+
+}  // namespace plataforma

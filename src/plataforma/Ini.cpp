@@ -1,0 +1,163 @@
+#include "plataforma/Ini.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "plataforma/ArquivoAtomico.h"
+#include "plataforma/IniTexto.h"
+#include "plataforma/Texto.h"
+
+namespace plataforma {
+
+namespace {
+
+// Text handed to the profile functions ends at its first NUL, as a C string does.
+std::string_view AteNul(std::string_view s) {
+  const size_t nul = s.find('\0');
+  return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+bool NomeSemPasta(std::string_view arquivo) { return arquivo.find('/') == std::string_view::npos; }
+
+std::filesystem::path PastaPessoal() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  std::string buffer(16384, '\0');
+  passwd pw{};
+  passwd* achado = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &achado) == 0 && achado &&
+      achado->pw_dir)
+    return achado->pw_dir;
+  return ".";
+}
+
+// Windows file names ignore letter case: "ZARVO.INI" finds a "zarvo.ini" kept by a
+// Linux tool. Among several such files the first in name order is taken, so the choice
+// does not depend on the order of the folder's entries.
+std::optional<std::filesystem::path> ProcurarSemCaixa(const std::filesystem::path& pasta,
+                                                      std::string_view nome) {
+  const std::string procurado = UCase(nome);
+  std::optional<std::filesystem::path> melhor;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    if (UCase(p.filename().string()) != procurado) continue;
+    if (!melhor || p.filename() < melhor->filename()) melhor = p;
+  }
+  return melhor;
+}
+
+// Writers of the same folder take turns, so that two programs setting different keys
+// of one file at the same moment do not lose each other's change. Readers need no turn:
+// they always see a whole file.
+class TrancaDaPasta {
+ public:
+  explicit TrancaDaPasta(const std::filesystem::path& pasta)
+      : fd_(::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~TrancaDaPasta() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  TrancaDaPasta(const TrancaDaPasta&) = delete;
+  TrancaDaPasta& operator=(const TrancaDaPasta&) = delete;
+
+ private:
+  int fd_;
+};
+
+bool TemQuebraOuNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
+// Names that the file could not give back are refused rather than written wrong.
+bool NomesGravaveis(std::string_view secao, std::string_view chave) {
+  if (TemQuebraOuNul(secao) || TemQuebraOuNul(chave)) return false;
+  const std::string_view c = ini::SemBrancos(chave);
+  return !c.empty() && c.find('=') == std::string_view::npos && c.front() != '[' && c.front() != ';';
+}
+
+}  // namespace
+
+std::filesystem::path PastaWindows() {
+  if (const char* p = std::getenv("ZARVO_PASTA_WINDOWS"); p && *p) return p;
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+  if (const char* p = std::getenv("XDG_CONFIG_HOME"); p && *p == '/')
+    return std::filesystem::path(p) / "zarvo";
+  return PastaPessoal() / ".config" / "zarvo";
+}
+
+std::filesystem::path CaminhoPerfil(std::string_view arquivo) {
+  arquivo = AteNul(arquivo);
+  if (!NomeSemPasta(arquivo)) return std::filesystem::path(arquivo);
+  const std::filesystem::path pasta = PastaWindows();
+  std::filesystem::path exato = pasta / std::filesystem::path(arquivo);
+  std::error_code ec;
+  if (arquivo.empty() || std::filesystem::exists(std::filesystem::symlink_status(exato, ec)))
+    return exato;
+  if (auto outro = ProcurarSemCaixa(pasta, arquivo)) return *outro;
+  return exato;
+}
+
+long LerPerfil(std::string_view secao, std::string_view chave, std::string_view padrao,
+               std::string& valor, long tamanho, std::string_view arquivo) {
+  valor.clear();
+  if (tamanho <= 0) return 0;
+  const auto maximo = static_cast<unsigned long>(tamanho - 1);
+
+  std::string bytes;
+  arquivo = AteNul(arquivo);
+  if (!arquivo.empty() && LerArquivoInteiro(CaminhoPerfil(arquivo), bytes)) {
+    const auto achado = ini::ProcurarValor(bytes, ParaWindows1252(AteNul(secao)),
+                                           ParaWindows1252(AteNul(chave)));
+    if (achado) {
+      // One byte of the code page is one character, so the cut can be made on bytes.
+      valor = DeWindows1252(achado->substr(0, std::min<unsigned long>(achado->size(), maximo)));
+      return Len(valor);
+    }
+  }
+  valor = Left(AteNul(padrao), static_cast<long>(maximo));
+  return Len(valor);
+}
+
+bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
+                  std::string_view arquivo) {
+  if (arquivo.empty() || arquivo.find('\0') != std::string_view::npos) return false;
+  if (!NomesGravaveis(secao, chave)) return false;
+  // A line break in the value would start a line of its own (a key or a section that
+  // nobody wrote): the value ends at the first one.
+  const size_t quebra = valor.find_first_of(std::string_view("\r\n\0", 3));
+  if (quebra != std::string_view::npos) valor = valor.substr(0, quebra);
+
+  if (NomeSemPasta(arquivo)) {
+    std::error_code ec;
+    std::filesystem::create_directories(PastaWindows(), ec);
+  }
+  const std::filesystem::path caminho = CaminhoPerfil(arquivo);
+  TrancaDaPasta tranca(caminho.parent_path());
+
+  std::string antes;
+  struct stat st {};
+  const bool existe = ::stat(caminho.c_str(), &st) == 0;
+  if (existe) {
+    if (!LerArquivoInteiro(caminho, antes)) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const std::string depois = ini::ComValor(antes, ParaWindows1252(secao), ParaWindows1252(chave),
+                                           ParaWindows1252(valor));
+  // Saving the same value again (the regional settings on every start) leaves the file
+  // alone, but answers as a write would.
+  if (existe && depois == antes) return !ArquivoSomenteLeitura(caminho);
+  return SubstituirArquivo(caminho, depois);
+}
+
+}  // namespace plataforma

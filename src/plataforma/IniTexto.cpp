@@ -1,0 +1,201 @@
+#include "plataforma/IniTexto.h"
+
+#include <array>
+
+#include "plataforma/Texto.h"
+
+namespace plataforma::ini {
+
+namespace {
+
+struct Linha {
+  size_t inicio = 0;   // first byte of the line
+  size_t fim = 0;      // end of its text, before the line end
+  size_t proxima = 0;  // first byte of the next line
+};
+
+bool ProximaLinha(std::string_view s, size_t& pos, Linha& l) {
+  if (pos >= s.size()) return false;
+  l.inicio = pos;
+  size_t i = pos;
+  while (i < s.size() && s[i] != '\n' && s[i] != '\r') ++i;
+  l.fim = i;
+  if (i < s.size()) {
+    ++i;
+    if (s[i - 1] == '\r' && i < s.size() && s[i] == '\n') ++i;
+  }
+  l.proxima = i;
+  pos = i;
+  return true;
+}
+
+// New lines copy the ending of the file's first line, so a file written by Windows
+// tools stays CR LF and one kept by Linux tools stays LF.
+std::string_view FimDeLinhaDoArquivo(std::string_view s) {
+  const size_t i = s.find_first_of("\r\n");
+  if (i == std::string_view::npos) return "\r\n";
+  if (s[i] == '\n') return "\n";
+  return (i + 1 < s.size() && s[i + 1] == '\n') ? std::string_view("\r\n") : std::string_view("\r");
+}
+
+bool EhBranco(char c) { return c == ' ' || c == '\t'; }
+
+enum class Tipo { Branca, Comentario, Secao, Chave, Outra };
+
+struct Classe {
+  Tipo tipo = Tipo::Outra;
+  std::string_view nome;
+  std::string_view valor;
+  size_t depoisDoIgual = 0;  // offset in the line of the byte after "="
+};
+
+std::string_view AteNul(std::string_view linha) {
+  const size_t nul = linha.find('\0');
+  return nul == std::string_view::npos ? linha : linha.substr(0, nul);
+}
+
+std::string_view SemAspas(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+Classe Classificar(std::string_view linha) {
+  linha = AteNul(linha);
+  Classe c;
+  const std::string_view t = SemBrancos(linha);
+  if (t.empty()) {
+    c.tipo = Tipo::Branca;
+    return c;
+  }
+  if (t.front() == ';') {
+    c.tipo = Tipo::Comentario;
+    return c;
+  }
+  if (t.front() == '[') {
+    const size_t fecha = t.rfind(']');
+    if (fecha == std::string_view::npos) return c;  // Outra
+    c.tipo = Tipo::Secao;
+    c.nome = SemBrancos(t.substr(1, fecha - 1));
+    return c;
+  }
+  const size_t igual = linha.find('=');
+  if (igual == std::string_view::npos) return c;
+  c.tipo = Tipo::Chave;
+  c.nome = SemBrancos(linha.substr(0, igual));
+  c.valor = SemAspas(SemBrancos(linha.substr(igual + 1)));
+  c.depoisDoIgual = igual + 1;
+  return c;
+}
+
+// Outside the wanted section only headers matter; this skips the other lines without
+// taking them apart.
+bool PodeSerSecao(std::string_view linha) {
+  for (char c : linha) {
+    if (!EhBranco(c)) return c == '[';
+  }
+  return false;
+}
+
+const std::array<unsigned char, 256>& TabelaDeMaiusculas() {
+  static const std::array<unsigned char, 256> tabela = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const int m = CodigoWindows1252(MaiusculaDe(CaractereWindows1252(static_cast<unsigned char>(b))));
+      t[b] = static_cast<unsigned char>(m >= 0 ? m : b);
+    }
+    return t;
+  }();
+  return tabela;
+}
+
+}  // namespace
+
+std::string_view SemBrancos(std::string_view s) {
+  size_t i = 0, f = s.size();
+  while (i < f && EhBranco(s[i])) ++i;
+  while (f > i && EhBranco(s[f - 1])) --f;
+  return s.substr(i, f - i);
+}
+
+bool MesmoNome(std::string_view a, std::string_view b) {
+  a = SemBrancos(a);
+  b = SemBrancos(b);
+  if (a.size() != b.size()) return false;
+  const auto& m = TabelaDeMaiusculas();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (m[static_cast<unsigned char>(a[i])] != m[static_cast<unsigned char>(b[i])]) return false;
+  }
+  return true;
+}
+
+std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::string_view secao,
+                                              std::string_view chave) {
+  if (SemBrancos(chave).empty()) return std::nullopt;
+  size_t pos = 0;
+  Linha l;
+  bool dentro = false;
+  while (ProximaLinha(conteudo, pos, l)) {
+    const std::string_view texto = conteudo.substr(l.inicio, l.fim - l.inicio);
+    if (!dentro && !PodeSerSecao(texto)) continue;
+    const Classe c = Classificar(texto);
+    if (c.tipo == Tipo::Secao) {
+      if (dentro) return std::nullopt;
+      dentro = MesmoNome(c.nome, secao);
+    } else if (dentro && c.tipo == Tipo::Chave && MesmoNome(c.nome, chave)) {
+      return c.valor;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ComValor(std::string_view conteudo, std::string_view secao, std::string_view chave,
+                     std::string_view valor) {
+  const std::string_view fimDeLinha = FimDeLinhaDoArquivo(conteudo);
+  const std::string_view nomeChave = SemBrancos(chave);
+  size_t pos = 0;
+  Linha l, ultima;
+  bool dentro = false, achou = false;
+  while (ProximaLinha(conteudo, pos, l)) {
+    const std::string_view texto = conteudo.substr(l.inicio, l.fim - l.inicio);
+    if (!dentro && !PodeSerSecao(texto)) continue;
+    const Classe c = Classificar(texto);
+    if (c.tipo == Tipo::Secao) {
+      if (dentro) break;
+      if (MesmoNome(c.nome, secao)) dentro = achou = true;
+      ultima = l;
+      continue;
+    }
+    if (!dentro) continue;
+    if (c.tipo == Tipo::Chave && MesmoNome(c.nome, nomeChave)) {
+      std::string r;
+      r.reserve(conteudo.size() + valor.size());
+      r.append(conteudo.substr(0, l.inicio + c.depoisDoIgual));
+      r.append(valor);
+      r.append(conteudo.substr(l.fim));
+      return r;
+    }
+    if (c.tipo != Tipo::Branca) ultima = l;
+  }
+
+  std::string linhaNova;
+  linhaNova.append(nomeChave).append("=").append(valor).append(fimDeLinha);
+  std::string r;
+  r.reserve(conteudo.size() + linhaNova.size() + secao.size() + 8);
+  if (achou) {
+    // After the section's last non-blank line, so the blank lines that set it apart
+    // from the next section stay where they were.
+    r.append(conteudo.substr(0, ultima.proxima));
+    if (ultima.proxima == ultima.fim) r.append(fimDeLinha);  // last line, without an end
+    r.append(linhaNova);
+    r.append(conteudo.substr(ultima.proxima));
+    return r;
+  }
+  r.append(conteudo);
+  if (!r.empty() && r.back() != '\n' && r.back() != '\r') r.append(fimDeLinha);
+  r.append("[").append(SemBrancos(secao)).append("]").append(fimDeLinha);
+  r.append(linhaNova);
+  return r;
+}
+
+}  // namespace plataforma::ini

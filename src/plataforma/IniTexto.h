@@ -1,0 +1,46 @@
+// The text of a private-profile file, handled as the bytes it holds on disk: finding
+// the value of one key, and producing the file with one key set while every other byte
+// stays. Names and values here are already in the file's code page (Windows-1252).
+//
+// How lines read:
+// - A line ends at CR LF, LF or a lone CR; the last line may lack its end.
+// - A NUL byte ends the readable text of its line, as it ends a C string on the
+//   platform; the bytes after it are kept on writes but never read.
+// - Blanks (spaces and tabs) around a line, a name or a value do not count.
+// - A line starting with ";" is a comment: never a section, never a key.
+// - A line starting with "[" that holds a "]" opens the section named by the text up to
+//   its last "]" ("[]" is a section with an empty name). A "[" without "]" opens
+//   nothing and is no key: the section before it goes on.
+// - Any other line holding "=" is a key: the name is the text before the first "=".
+//   A line without "=" is no key. Keys before the first section belong to none.
+// - With the same section twice, only the first counts; inside it the first key wins.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plataforma::ini {
+
+// Names compare without letter case (the platform's mapping over the code page) and
+// without the blanks around them.
+bool MesmoNome(std::string_view a, std::string_view b);
+
+// Blanks (spaces and tabs) removed from both ends.
+std::string_view SemBrancos(std::string_view s);
+
+// The value of the key: what follows the first "=" without the blanks around it and
+// without one pair of enclosing quotes (' or ") that match. Nothing when the section or
+// the key is missing, or when `chave` is empty.
+std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::string_view secao,
+                                              std::string_view chave);
+
+// The file with the key set to `valor`. An existing key keeps everything up to and
+// including its "="; what followed is replaced. A missing key goes after the last
+// non-blank line of the section; a missing section goes at the end of the file. New
+// lines end as the file's first line does (CR LF when it has none). The caller makes
+// sure that no name or value holds a line break or NUL and that the key has no "=".
+std::string ComValor(std::string_view conteudo, std::string_view secao, std::string_view chave,
+                     std::string_view valor);
+
+}  // namespace plataforma::ini
