@@ -1,0 +1,108 @@
+// The engine's entry points and the open database: OpenDatabase over one SQLite file,
+// recordsets, Jet SQL statements, and the catalogue collections (table definitions and
+// stored queries). Handles are owned by their callers; closing a database closes the
+// recordsets still open on it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/motor/Catalogo.h"
+#include "db/motor/ErrosJet.h"
+#include "db/motor/QueryDef.h"
+#include "db/motor/Recordset.h"
+#include "db/motor/Tipos.h"
+
+namespace motor {
+
+class Database;
+
+// The table definitions of a database: local tables and links, never the engine's
+// own catalogue tables.
+class ColecaoTableDefs {
+ public:
+  std::size_t Count() const;
+  TableDef operator[](std::size_t i) const;         // 3265 out of range
+  TableDef operator()(std::string_view nome) const;  // 3265 when missing
+  // Creates the table described by a new definition (its fields), or records the link
+  // (Connect not empty). 3010 when the name exists.
+  void Append(TableDef& tabela);
+  void Delete(std::string_view nome);
+  void Refresh() {}
+
+ private:
+  friend class Database;
+  explicit ColecaoTableDefs(std::shared_ptr<interno::Conexao> c) : conexao_(std::move(c)) {}
+  std::shared_ptr<interno::Conexao> conexao_;
+};
+
+class ColecaoQueryDefs {
+ public:
+  std::size_t Count() const;
+  QueryDef operator[](std::size_t i) const;
+  QueryDef operator()(std::string_view nome) const;  // 3265 when missing
+  void Delete(std::string_view nome);
+  void Refresh() {}
+
+ private:
+  friend class Database;
+  explicit ColecaoQueryDefs(std::shared_ptr<interno::Conexao> c) : conexao_(std::move(c)) {}
+  std::shared_ptr<interno::Conexao> conexao_;
+};
+
+class Database {
+ public:
+  explicit Database(std::shared_ptr<interno::Conexao> conexao);
+  ~Database();  // closes
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& Name() const;
+  const std::string& Connect() const;
+  bool Updatable() const;
+
+  // Source: a table name (a local table gives a table recordset with the default kind)
+  // or a Jet SELECT. Options: opcao::SomenteLeitura, opcao::VerAlteracoes.
+  std::unique_ptr<Recordset> OpenRecordset(std::string_view origem,
+                                           TipoRecordset tipo = TipoRecordset::Padrao,
+                                           int opcoes = 0);
+
+  // Runs one Jet statement (DML or DDL). A SELECT fails with 3065.
+  void Execute(std::string_view sql, int opcoes = 0);
+  // Rows touched by the last Execute of this database.
+  long RecordsAffected() const;
+
+  ColecaoTableDefs TableDefs() const;
+  TableDef TableDefs(std::string_view nome) const;  // 3265 when missing
+  TableDef CreateTableDef(std::string nome = {}, long atributos = 0,
+                          std::string tabelaOrigem = {}, std::string connect = {}) const;
+
+  ColecaoQueryDefs QueryDefs() const;
+  QueryDef QueryDefs(std::string_view nome) const;  // 3265 when missing
+  // Creates and stores a query; 3012 when a query or table of that name exists.
+  QueryDef CreateQueryDef(std::string nome, std::string sql);
+
+  void Close();
+
+  // The Jet statement as the engine sends it to SQLite (for diagnostics and tests).
+  std::string TraduzirSql(std::string_view sql) const;
+
+ private:
+  std::shared_ptr<interno::Conexao> conexao_;
+};
+
+// Opens an existing database file; never creates one. The connect string may carry
+// ";pwd=..." which is accepted and not checked (the file's permissions protect it).
+// Failures: 3024 missing file, 3343 not a database, 3049 damaged, 3051 cannot be
+// opened for writing (unless read-only was asked), 3045 held exclusively elsewhere.
+std::unique_ptr<Database> OpenDatabase(std::string_view nome, bool exclusivo = false,
+                                       bool somenteLeitura = false,
+                                       std::string_view connect = {});
+
+// Creates a new empty database file (3204 when the file exists) and opens it.
+std::unique_ptr<Database> CreateDatabase(std::string_view nome);
+
+}  // namespace motor
