@@ -1,0 +1,46 @@
+// The print spooler: one raw job on a printer given by name. "arquivo:PATH" is a file
+// or a device (/dev/usb/lp0); any other name is a CUPS queue. Bytes reach the printer
+// exactly as written, and a job that is destroyed before it is concluded prints nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plataforma {
+
+inline constexpr std::string_view kPrefixoArquivo = "arquivo:";
+
+// An open raw job. Destroying it before Concluir abandons it: the CUPS job is cancelled,
+// a file is never created. Only a device keeps what it has already received.
+class TrabalhoImpressao {
+ public:
+  virtual ~TrabalhoImpressao() = default;
+  TrabalhoImpressao(const TrabalhoImpressao&) = delete;
+  TrabalhoImpressao& operator=(const TrabalhoImpressao&) = delete;
+
+  // Sends the bytes unchanged, as one write of the job. False when they could not be
+  // delivered; the job then stays incomplete and Concluir will not print it.
+  virtual bool Escrever(std::string_view bytes) = 0;
+
+  // Ends the document and hands the whole job to the printer. False when the job could
+  // not be completed (nothing of it prints, except on a device). Later writes fail.
+  virtual bool Concluir() = 0;
+
+ protected:
+  TrabalhoImpressao() = default;
+};
+
+struct AberturaImpressao {
+  std::unique_ptr<TrabalhoImpressao> trabalho;  // null when the printer could not be opened
+  std::string motivo;                           // why it could not, for diagnostics
+
+  explicit operator bool() const { return trabalho != nullptr; }
+};
+
+// Opens the printer and starts a raw document named `documento` on it. Fails, without
+// printing anything, when the printer does not exist or cannot take a job; a CUPS server
+// that does not answer makes it fail within a few seconds.
+AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento);
+
+}  // namespace plataforma

@@ -1,0 +1,131 @@
+// Printers named "arquivo:PATH". A regular file (or a name not yet taken) receives the
+// whole job in one atomic replacement when the job is concluded, so an abandoned or
+// failed job never leaves a file behind; anything else that exists under the name (a
+// character device such as /dev/usb/lp0, a FIFO) gets every write straight away.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "plataforma/ArquivoAtomico.h"
+#include "plataforma/SpoolerDestinos.h"
+
+namespace plataforma {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrabalhoArquivo final : public TrabalhoImpressao {
+ public:
+  explicit TrabalhoArquivo(fs::path destino) : destino_(std::move(destino)) {}
+
+  bool Escrever(std::string_view bytes) override {
+    if (concluido_) return false;
+    dados_.append(bytes);
+    return true;
+  }
+
+  bool Concluir() override {
+    if (concluido_) return false;
+    concluido_ = true;
+    return SubstituirArquivo(destino_, dados_);
+  }
+
+ private:
+  fs::path destino_;
+  std::string dados_;  // a receipt is a few kilobytes; it is kept until the job is whole
+  bool concluido_ = false;
+};
+
+class TrabalhoDispositivo final : public TrabalhoImpressao {
+ public:
+  explicit TrabalhoDispositivo(int fd) : fd_(fd) {}
+  ~TrabalhoDispositivo() override { Fechar(); }
+
+  bool Escrever(std::string_view bytes) override {
+    if (fd_ < 0) return false;
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        falhou_ = true;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  bool Concluir() override {
+    if (fd_ < 0) return false;
+    return Fechar() && !falhou_;
+  }
+
+ private:
+  bool Fechar() {
+    if (fd_ < 0) return true;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+  }
+
+  int fd_;
+  bool falhou_ = false;
+};
+
+AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
+
+std::string Erro(const std::string& oque, const fs::path& caminho, int numero) {
+  return oque + " \"" + caminho.string() + "\": " + std::strerror(numero);
+}
+
+AberturaImpressao AbrirDispositivo(const fs::path& caminho) {
+  // Not blocking on the open itself: a FIFO without a reader fails at once instead of
+  // hanging the job. Writes then wait for the device as usual.
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Falha(Erro("Não foi possível abrir o dispositivo", caminho, errno));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int numero = errno;
+    ::close(fd);
+    return Falha(Erro("Não foi possível abrir o dispositivo", caminho, numero));
+  }
+  return {std::make_unique<TrabalhoDispositivo>(fd), {}};
+}
+
+}  // namespace
+
+AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
+  if (texto.empty()) return Falha("Impressora \"arquivo:\" sem caminho.");
+  const fs::path caminho{std::string(texto)};
+
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Falha(Erro("Não é possível imprimir em", caminho, EISDIR));
+    if (!S_ISREG(st.st_mode)) return AbrirDispositivo(caminho);
+    if (ArquivoSomenteLeitura(caminho))
+      return Falha(Erro("Não é possível substituir", caminho, EACCES));
+  } else if (errno != ENOENT) {
+    return Falha(Erro("Não é possível imprimir em", caminho, errno));
+  }
+
+  // The file is only written at the end of the job; the folder that will receive it is
+  // checked now so that a printer that cannot exist fails the open, as a missing queue does.
+  std::error_code ec;
+  fs::path alvo = fs::is_symlink(caminho, ec) ? fs::weakly_canonical(caminho, ec) : caminho;
+  fs::path pasta = alvo.parent_path();
+  if (pasta.empty()) pasta = ".";
+  struct stat sp {};
+  if (::stat(pasta.c_str(), &sp) != 0) return Falha(Erro("Pasta inacessível", pasta, errno));
+  if (!S_ISDIR(sp.st_mode)) return Falha(Erro("Pasta inacessível", pasta, ENOTDIR));
+  if (::access(pasta.c_str(), W_OK | X_OK) != 0)
+    return Falha(Erro("Pasta sem permissão de escrita", pasta, errno));
+
+  return {std::make_unique<TrabalhoArquivo>(caminho), {}};
+}
+
+}  // namespace plataforma
