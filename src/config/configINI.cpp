@@ -1,0 +1,51 @@
+#include "config/configINI.h"
+
+#include <string>
+#include <utility>
+
+#include "config/GlobaisModulo.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Ini.h"
+#include "plataforma/Texto.h"
+
+namespace ModuloIntegrado {
+
+configINI::configINI() {
+  CarregarChaves();
+  GravarConfiguracoesRegionais();
+  plataforma::PularSeFalhar([&] { LerPropagandas(); });
+}
+
+configINI::~configINI() { LiberarLinhasBloqueto(); }
+
+std::string configINI::Busca_Valor_do_INI(std::string_view Chave, std::string_view Legenda,
+                                          std::string_view DEFAULT, long Tamanho,
+                                          std::string_view ArquivoINI) {
+  std::string buffer = plataforma::Space(Tamanho);
+  ultimoResultado_ = plataforma::LerPerfil(Chave, Legenda, DEFAULT, buffer, Tamanho, ArquivoINI);
+  return plataforma::Left(buffer, ultimoResultado_);
+}
+
+// The suite's programs read and write numbers and dates in the Brazilian forms, so
+// every creation forces them on the station, whatever it had.
+void configINI::GravarConfiguracoesRegionais() {
+  static constexpr std::pair<const char*, const char*> kValores[] = {
+      {"sThousand", "."},
+      {"sDecimal", ","},
+      {"sDate", "/"},
+      {"sTime", ":"},
+      {"sShortDate", "dd/MM/yyyy"},
+      {"sLongDate", "dddd', 'dd' 'MMMM', 'yyyy"},
+      {"iNegCurr", "2"},
+      {"ICurrDigits", "2"},
+      {"iCurrency", "0"},
+      {"sCurrency", "R$"},
+  };
+  for (const auto& [chave, valor] : kValores) {
+    plataforma::PularSeFalhar([&] {
+      ultimoResultado_ = plataforma::GravarPerfil("intl", chave, valor, "win.ini") ? 1 : 0;
+    });
+  }
+}
+
+}  // namespace ModuloIntegrado
