@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "plataforma/FormatoInterno.h"
 
@@ -266,18 +264,8 @@ std::string Renderizar(std::string_view texto, Decimal mag, bool& zerado) {
 }  // namespace
 
 Decimal DecimalDeDouble(double d) {
-  Decimal r;
-  if (d == 0 || !std::isfinite(d)) return r;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
-  const std::string_view s(buf);
-  const size_t e = s.find('e');
-  for (char c : s.substr(0, e))
-    if (c >= '0' && c <= '9') r.digitos.push_back(c);
-  r.expoente = std::atoi(buf + e + 1) - 14;
-  r.negativo = d < 0;
-  Normalizar(r);
-  return r;
+  const NumeroLido n = plataforma::DecimalDeDouble(d);
+  return Decimal{n.negativo, n.digitos, n.expoente};
 }
 
 Decimal DecimalDeInteiro(int64_t n) {

@@ -74,9 +74,11 @@ bool LerLiteralBase(std::string_view s, NumeroLido& saida) {
   return true;
 }
 
-// 15 significant digits of a finite double, as the platform shows numbers.
+}  // namespace
+
 NumeroLido DecimalDeDouble(double d) {
   NumeroLido n;
+  if (!std::isfinite(d)) return n;
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
   std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
@@ -96,6 +98,8 @@ NumeroLido DecimalDeDouble(double d) {
   if (n.digitos.empty()) n.negativo = false;
   return n;
 }
+
+namespace {
 
 std::string Preenchido(int v, int largura) {
   std::string s = std::to_string(v);

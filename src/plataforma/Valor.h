@@ -119,6 +119,8 @@ struct NumeroLido {
   double ParaDouble() const;
 };
 bool LerNumeroRegional(std::string_view texto, NumeroLido& saida);
+// The 15 significant digits the platform shows of a finite double (zero for others).
+NumeroLido DecimalDeDouble(double d);
 // Date and time text: dd/mm/yyyy, dd/mm/yy, dd/mm (this year), yyyy-mm-dd, with "/",
 // "-" or "." between parts, an optional time hh:nn[:ss] [AM|PM]; or a time alone.
 bool LerDataRegional(std::string_view texto, Data& saida);
