@@ -1,0 +1,145 @@
+// Connection, engine detection, the store's unit and data version, and the catalogue
+// probes of the database layer.
+#include "db/Camada_BaseDados.h"
+
+#include <limits>
+
+#include "plataforma/Interface.h"
+#include "plataforma/Texto.h"
+#include "plataforma/Valor.h"
+
+namespace {
+
+constexpr const char* kTabelaConfig = "TABELA_CONFIG";
+constexpr int kSaidaFalhaBase = 3;
+constexpr long kObjetoNaoDefinido = 91;
+
+// Runs a catalogue lookup; any failure of it means "not there".
+template <typename F>
+bool Sondar(F&& consulta) {
+  try {
+    consulta();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Camada_BaseDados::~Camada_BaseDados() {
+  EstruturaTabela.clear();
+  EstruturaCampo.clear();
+  EstruturaIndice.clear();
+  FecharBase();
+}
+
+void Camada_BaseDados::FecharBase() noexcept {
+  if (!BancoDados) return;
+  try {
+    BancoDados->Close();
+  } catch (...) {
+    // Closing is best effort: the handle is released below whatever happened.
+  }
+  BancoDados.reset();
+}
+
+void Camada_BaseDados::BASE_Definir(std::string vLocal, std::string vSenha,
+                                    bool vRotinaQueChamaTemTratamentoErro) {
+  Erro_Limpar();
+  auto definir = [&] {
+    FecharBase();
+    BancoDados_Local = std::move(vLocal);
+    BancoDados_Senha = std::move(vSenha);
+    BancoDados = motor::OpenDatabase(BancoDados_Local, false, false, BancoDados_Senha);
+    if (Existe_Tabela(kTabelaConfig)) {
+      TipoBancoDados = plataforma::Trim(VinculoTabelaConfig()).empty() ? kAccess : kSqlServer;
+      Outros_Buscar_Dados_CFG();
+    } else {
+      TipoBancoDados = kAccess;
+    }
+  };
+  plataforma::RepassarOuTratar<void>(vRotinaQueChamaTemTratamentoErro, definir,
+                                     [this](const plataforma::ErroNumerado& falha) { EncerrarNaDefinicao(falha); });
+}
+
+void Camada_BaseDados::EncerrarNaDefinicao(const plataforma::ErroNumerado& falha) {
+  using plataforma::Icone;
+  Erro_Carregar(falha);
+  // The message follows the failure's own number, not the server's detail that
+  // Erro_Carregar may have put in ErroNumero.
+  switch (falha.Numero()) {
+    case motor::jet::ArquivoNaoEncontrado:
+      plataforma::MsgBox(
+          "O programa não encontrou a base de dados. Para instalá-la use o CD original do Zarvo.",
+          Icone::Critico);
+      break;
+    case motor::jet::ErroDeDisco:
+      plataforma::MsgBox(
+          "Ocorreu um erro no acesso a base de dados. Reinicialize o seu computador para "
+          "solucionar este problema.",
+          Icone::Critico);
+      break;
+    case motor::jet::BaseDanificada:
+    case motor::jet::FormatoNaoReconhecido:
+      plataforma::MsgBox("A Base de dados precisa ser reparada.", Icone::Informacao);
+      break;
+    default:
+      plataforma::MsgBox("Ocorreu o erro " + std::to_string(falha.Numero()) +
+                             ". Entre em contato com seu fornecedor, informe o número do erro para "
+                             "solucionar este problema.",
+                         Icone::Critico, plataforma::Botoes::OK, "Atenção");
+      break;
+  }
+  plataforma::EncerrarPrograma(kSaidaFalhaBase);
+}
+
+void Camada_BaseDados::BASE_Refresh() {
+  BASE_Definir(BancoDados_Local, BancoDados_Senha, false);
+}
+
+std::string Camada_BaseDados::VinculoTabelaConfig() const {
+  if (!BancoDados) plataforma::Lancar(kObjetoNaoDefinido);
+  return BancoDados->TableDefs(kTabelaConfig).Connect();
+}
+
+void Camada_BaseDados::Outros_Buscar_Dados_CFG() {
+  MinhaUN = 1;
+  VersaoBase.clear();
+  if (!(Existe_Campo(kTabelaConfig, "MINHA_UN") && Existe_Campo(kTabelaConfig, "VERSAO"))) return;
+  std::unique_ptr<motor::Recordset> rs = CONSULTA_Carregar(kTabelaConfig, false, false);
+  // A read that failed (and showed its message) leaves nothing to read: that is a
+  // failure of this step too, for BASE_Definir to handle.
+  if (!rs) plataforma::Lancar(kObjetoNaoDefinido);
+  if (!rs->Eof()) {
+    const plataforma::Variant un = rs->Fields("MINHA_UN").Value();
+    MinhaUN = un.IsNull() ? int16_t{1} : plataforma::CInt(un);
+    const plataforma::Variant versao = rs->Fields("VERSAO").Value();
+    VersaoBase = versao.IsNull() ? std::string() : plataforma::Left(plataforma::CStr(versao), 1);
+  }
+  rs->Close();
+}
+
+bool Camada_BaseDados::Existe_Tabela(const std::string& vTabela) const {
+  if (!BancoDados) return false;
+  return Sondar([&] { (void)BancoDados->TableDefs(vTabela).Name(); });
+}
+
+bool Camada_BaseDados::Existe_Campo(const std::string& vTabela, const std::string& vCampo) const {
+  if (!BancoDados) return false;
+  return Sondar([&] { (void)BancoDados->TableDefs(vTabela).Fields(vCampo).Name(); });
+}
+
+bool Camada_BaseDados::Existe_Indice(const std::string& vTabela, const std::string& vIndice) const {
+  if (!BancoDados) return false;
+  return Sondar([&] { (void)BancoDados->TableDefs(vTabela).Indexes(vIndice).Name(); });
+}
+
+int16_t Camada_BaseDados::Tamanho_Campo(const std::string& vTabela, const std::string& vCampo) const {
+  if (!BancoDados) return 0;
+  long tamanho = 0;
+  if (!Sondar([&] { tamanho = BancoDados->TableDefs(vTabela).Fields(vCampo).Size(); })) return 0;
+  if (tamanho < std::numeric_limits<int16_t>::min() || tamanho > std::numeric_limits<int16_t>::max())
+    return 0;
+  return static_cast<int16_t>(tamanho);
+}
