@@ -3,6 +3,8 @@
 // console otherwise, and a recording form for tests; ZARVO_INTERFACE chooses.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,13 @@ class Interface {
                      const std::string& titulo) = 0;
   // Lets pending window events run (DoEvents).
   virtual void DoEvents() = 0;
+
+  // What to do when the user closes the status window by other means than the
+  // program (a window manager's close); without it such a close is ignored.
+  void AoFecharJanelaStatus(std::function<void()> acao) { aoFecharStatus_ = std::move(acao); }
+
+ protected:
+  std::function<void()> aoFecharStatus_;
 };
 
 // The process-wide interface, chosen on first use: ZARVO_INTERFACE=gtk|console|registro,
@@ -40,6 +49,10 @@ class Interface {
 Interface& InterfaceAtual();
 // Replaces the process-wide interface (tests); returns the previous one.
 std::unique_ptr<Interface> TrocarInterface(std::unique_ptr<Interface> nova);
+
+// The choice above made afresh from the environment, without touching the
+// process-wide interface.
+std::unique_ptr<Interface> EscolherInterface();
 
 // Shortcut for the common message box.
 int MsgBox(const std::string& texto, Icone icone = Icone::Nenhum, Botoes botoes = Botoes::OK,
@@ -49,11 +62,16 @@ void DoEvents();
 // Console form: the box goes to standard error with its title; Retry/Cancel is asked
 // on the terminal when standard input is one, else the answer is Cancel.
 std::unique_ptr<Interface> CriarInterfaceConsole();
+// The same over given streams (they must outlive it); `perguntar` says whether the
+// input is a terminal that may be asked.
+std::unique_ptr<Interface> CriarInterfaceConsole(std::istream& entrada, std::ostream& saida,
+                                                bool perguntar);
 // GTK 3 form; nullptr when GTK is not built in or no display can be opened.
 std::unique_ptr<Interface> CriarInterfaceGtk();
 
-// Recording form for tests: keeps every box and status call, answers boxes from a
-// queue (vbOK / vbCancel when the queue is empty).
+// Recording form for tests: keeps every box and status call. An OK box answers vbOK;
+// a Retry/Cancel box takes its answer from the front of `respostas`, vbCancel when
+// the queue is empty.
 class InterfaceRegistro : public Interface {
  public:
   struct Mensagem {
@@ -67,6 +85,8 @@ class InterfaceRegistro : public Interface {
   void FecharJanelaStatus() override;
   int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) override;
   void DoEvents() override { ++eventos; }
+  // Acts as a user closing the status window from outside the program.
+  void SimularFechamentoStatus();
 
   std::vector<Mensagem> mensagens;
   std::vector<int> respostas;  // consumed from the front

@@ -1,0 +1,76 @@
+#include "plataforma/Interface.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+namespace plataforma {
+namespace {
+
+std::unique_ptr<Interface>& Atual() {
+  static std::unique_ptr<Interface> atual;
+  return atual;
+}
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool VariavelDefinida(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v != nullptr && *v != '\0';
+}
+
+// A display is worth trying only when the session names one; GTK would otherwise
+// spend time failing to open a default display.
+std::unique_ptr<Interface> GtkSeHouverTela() {
+  if (!VariavelDefinida("DISPLAY") && !VariavelDefinida("WAYLAND_DISPLAY")) return nullptr;
+  return CriarInterfaceGtk();
+}
+
+}  // namespace
+
+std::unique_ptr<Interface> EscolherInterface() {
+  const char* pedido = std::getenv("ZARVO_INTERFACE");
+  const std::string_view nome = pedido ? pedido : "";
+  if (IgualSemCaixa(nome, "registro")) return std::make_unique<InterfaceRegistro>();
+  if (IgualSemCaixa(nome, "console")) return CriarInterfaceConsole();
+  if (IgualSemCaixa(nome, "gtk")) {
+    if (auto gtk = GtkSeHouverTela()) return gtk;
+    std::cerr << "ZARVO_INTERFACE=gtk: nenhuma tela gráfica disponível; usando o console.\n";
+    return CriarInterfaceConsole();
+  }
+  if (!nome.empty()) {
+    std::cerr << "ZARVO_INTERFACE=" << nome
+              << " desconhecido (use gtk, console ou registro); escolha automática.\n";
+  }
+  if (auto gtk = GtkSeHouverTela()) return gtk;
+  return CriarInterfaceConsole();
+}
+
+Interface& InterfaceAtual() {
+  auto& atual = Atual();
+  if (!atual) atual = EscolherInterface();
+  return *atual;
+}
+
+std::unique_ptr<Interface> TrocarInterface(std::unique_ptr<Interface> nova) {
+  auto anterior = std::move(Atual());
+  Atual() = std::move(nova);
+  return anterior;
+}
+
+int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) {
+  return InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
+}
+
+void DoEvents() { InterfaceAtual().DoEvents(); }
+
+}  // namespace plataforma

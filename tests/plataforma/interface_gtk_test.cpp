@@ -1,0 +1,468 @@
+// The GTK interface on a real X server: the status window's geometry, icon and label,
+// and message boxes answered by clicking their buttons. Without a DISPLAY the tests
+// start their own Xvfb, stopped when the test program ends.
+#include <gtest/gtest.h>
+
+#include "plataforma/Interface.h"
+
+#if __has_include(<gtk/gtk.h>)
+
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plataforma {
+namespace {
+
+const std::string kRotulo = "Imprimindo comprovante de orçamento ...";
+
+// An Xvfb of our own. -displayfd lets the server pick a free display number and tell
+// it once it accepts connections, so parallel test processes never race for one.
+class ServidorX {
+ public:
+  // Empty on success, else why the server could not be started.
+  std::string Iniciar() {
+    int tubo[2];
+    if (pipe(tubo) != 0) return "pipe falhou";
+    pid_ = fork();
+    if (pid_ < 0) return "fork falhou";
+    if (pid_ == 0) {
+      close(tubo[0]);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
+      const std::string fd = std::to_string(tubo[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+             "1024x768x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(tubo[1]);
+    std::string numero;
+    pollfd espera{tubo[0], POLLIN, 0};
+    while (numero.find('\n') == std::string::npos && poll(&espera, 1, 30000) > 0) {
+      char bloco[32];
+      const ssize_t n = read(tubo[0], bloco, sizeof bloco);
+      if (n <= 0) break;
+      numero.append(bloco, static_cast<size_t>(n));
+    }
+    close(tubo[0]);
+    if (numero.empty() || numero.find('\n') == std::string::npos) {
+      int estado = 0;
+      kill(pid_, SIGTERM);
+      waitpid(pid_, &estado, 0);
+      pid_ = -1;
+      if (WIFEXITED(estado) && WEXITSTATUS(estado) == 127) {
+        return "Xvfb não está instalado (scripts/instalar-dependencias o instala)";
+      }
+      return "Xvfb não informou o número da tela";
+    }
+    tela_ = ":" + numero.substr(0, numero.find('\n'));
+    return "";
+  }
+
+  const std::string& Tela() const { return tela_; }
+
+  ~ServidorX() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string tela_;
+};
+
+std::vector<GtkWidget*> Filhos(GtkWidget* w) {
+  std::vector<GtkWidget*> filhos;
+  if (GTK_IS_CONTAINER(w)) {
+    gtk_container_forall(
+        GTK_CONTAINER(w),
+        [](GtkWidget* filho, gpointer dados) {
+          static_cast<std::vector<GtkWidget*>*>(dados)->push_back(filho);
+        },
+        &filhos);
+  }
+  return filhos;
+}
+
+GtkWidget* Achar(GtkWidget* w, const std::function<bool(GtkWidget*)>& condicao) {
+  if (condicao(w)) return w;
+  for (GtkWidget* filho : Filhos(w)) {
+    if (GtkWidget* achado = Achar(filho, condicao)) return achado;
+  }
+  return nullptr;
+}
+
+GtkWidget* AcharPorNome(GtkWidget* w, const char* nome) {
+  return Achar(w, [&](GtkWidget* x) { return g_strcmp0(gtk_widget_get_name(x), nome) == 0; });
+}
+
+GtkWidget* AcharBotao(GtkWidget* w, const char* rotulo) {
+  return Achar(w, [&](GtkWidget* x) {
+    return GTK_IS_BUTTON(x) && g_strcmp0(gtk_button_get_label(GTK_BUTTON(x)), rotulo) == 0;
+  });
+}
+
+// The visible top-level window that satisfies the condition.
+GtkWidget* AcharJanela(const std::function<bool(GtkWidget*)>& condicao) {
+  GList* janelas = gtk_window_list_toplevels();
+  GtkWidget* achada = nullptr;
+  for (GList* j = janelas; j && !achada; j = j->next) {
+    auto* w = GTK_WIDGET(j->data);
+    if (gtk_widget_get_visible(w) && condicao(w)) achada = w;
+  }
+  g_list_free(janelas);
+  return achada;
+}
+
+// Saves the screen as PNG when ZARVO_CAPTURA_TELA names a folder, to look at.
+void Capturar(const char* nome) {
+  const char* pasta = std::getenv("ZARVO_CAPTURA_TELA");
+  if (!pasta) return;
+  for (int i = 0; i < 20; ++i) {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    g_usleep(10000);
+  }
+  GdkWindow* raiz = gdk_get_default_root_window();
+  GdkPixbuf* imagem = gdk_pixbuf_get_from_window(raiz, 0, 0, gdk_window_get_width(raiz),
+                                                 gdk_window_get_height(raiz));
+  if (!imagem) return;
+  const std::string arquivo = std::string(pasta) + "/" + nome + ".png";
+  gdk_pixbuf_save(imagem, arquivo.c_str(), "png", nullptr, nullptr);
+  g_object_unref(imagem);
+}
+
+GtkWidget* JanelaStatus() {
+  return AcharJanela(
+      [](GtkWidget* w) { return g_strcmp0(gtk_widget_get_name(w), "Impressao") == 0; });
+}
+
+class InterfaceGtkTeste : public ::testing::Test {
+ protected:
+  // The server lives until the test program ends: GTK keeps its connection for the
+  // rest of the process, and closing a GDK display trips over GTK's own teardown.
+  static void SetUpTestSuite() {
+    const char* tela = std::getenv("DISPLAY");
+    if (servidor_ || (tela && *tela)) return;
+    servidor_ = std::make_unique<ServidorX>();
+    erro_ = servidor_->Iniciar();
+    if (!erro_.empty()) return;
+    setenv("DISPLAY", servidor_->Tela().c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to wait for
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(erro_, "") << "the GTK tests need an X server";
+    ui_ = CriarInterfaceGtk();
+    ASSERT_NE(ui_, nullptr) << "GTK could not open the display " << std::getenv("DISPLAY");
+  }
+
+  void TearDown() override {
+    if (!ui_) return;
+    ui_.reset();
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  }
+
+  static inline std::unique_ptr<ServidorX> servidor_;
+  static inline std::string erro_;
+  std::unique_ptr<Interface> ui_;
+};
+
+GdkRectangle Alocacao(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  return a;
+}
+
+TEST_F(InterfaceGtkTeste, JanelaDeStatusSemMolduraCentralizadaComRotuloInteiro) {
+  ui_->MostrarJanelaStatus(kRotulo);
+  ui_->TrazerJanelaStatusAFrente();
+  Capturar("status");
+
+  GtkWidget* janela = JanelaStatus();
+  ASSERT_NE(janela, nullptr);
+  ASSERT_TRUE(gtk_widget_get_mapped(janela));
+  EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(janela)));
+  EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(GTK_WINDOW(janela)));
+  EXPECT_TRUE(gtk_window_get_skip_pager_hint(GTK_WINDOW(janela)));
+  EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(janela)));
+
+  // Size of the real X window as well as GTK's idea of it.
+  const GdkRectangle area = Alocacao(janela);
+  EXPECT_EQ(area.width, 312);
+  EXPECT_EQ(area.height, 54);
+  GdkWindow* x = gtk_widget_get_window(janela);
+  EXPECT_EQ(gdk_window_get_width(x), 312);
+  EXPECT_EQ(gdk_window_get_height(x), 54);
+
+  GdkRectangle monitor;
+  gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(x), x),
+                           &monitor);
+  int esquerda = 0, topo = 0;
+  gdk_window_get_origin(x, &esquerda, &topo);
+  EXPECT_NEAR(esquerda, monitor.x + (monitor.width - 312) / 2, 1);
+  EXPECT_NEAR(topo, monitor.y + (monitor.height - 54) / 2, 1);
+
+  GtkWidget* rotulo = AcharPorNome(janela, "Label1");
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(gtk_label_get_text(GTK_LABEL(rotulo)), kRotulo);
+  const GdkRectangle r = Alocacao(rotulo);
+  EXPECT_EQ(r.x, 78);
+  EXPECT_EQ(r.y, 21);
+  EXPECT_LE(r.x + r.width, 312);
+  EXPECT_LE(r.y + r.height, 54);
+  // The whole text is laid out inside the label's own space: nothing cut or elided.
+  PangoLayout* texto = gtk_label_get_layout(GTK_LABEL(rotulo));
+  EXPECT_FALSE(pango_layout_is_ellipsized(texto));
+  int larguraTexto = 0, alturaTexto = 0;
+  pango_layout_get_pixel_size(texto, &larguraTexto, &alturaTexto);
+  EXPECT_LE(larguraTexto, r.width);
+  EXPECT_LE(alturaTexto, r.height);
+  EXPECT_GT(larguraTexto, 150) << "the font was shrunk more than needed";
+
+  GtkWidget* imagem = AcharPorNome(janela, "Image2");
+  ASSERT_NE(imagem, nullptr);
+  const GdkRectangle i = Alocacao(imagem);
+  EXPECT_EQ(i.x, 12);
+  EXPECT_EQ(i.y, 12);
+  EXPECT_EQ(i.width, 32);
+  EXPECT_EQ(i.height, 32);
+  const gchar* icone = nullptr;
+  gtk_image_get_icon_name(GTK_IMAGE(imagem), &icone, nullptr);
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "printer")) {
+    EXPECT_STREQ(icone, "printer");
+    EXPECT_STREQ(gtk_window_get_icon_name(GTK_WINDOW(janela)), "printer");
+  }
+
+  // Painted before TrazerJanelaStatusAFrente returned: the label's area holds text,
+  // darker than the window's background.
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_window(x, r.x, r.y, r.width, r.height);
+  ASSERT_NE(pixels, nullptr);
+  const int canais = gdk_pixbuf_get_n_channels(pixels);
+  const int passo = gdk_pixbuf_get_rowstride(pixels);
+  const guchar* p = gdk_pixbuf_get_pixels(pixels);
+  int escuros = 0;
+  for (int y = 0; y < r.height; ++y) {
+    for (int c = 0; c < r.width; ++c) {
+      const guchar* px = p + y * passo + c * canais;
+      if (px[0] + px[1] + px[2] < 3 * 100) ++escuros;
+    }
+  }
+  g_object_unref(pixels);
+  EXPECT_GT(escuros, 50);
+
+  ui_->FecharJanelaStatus();
+  EXPECT_EQ(JanelaStatus(), nullptr);
+}
+
+TEST_F(InterfaceGtkTeste, RotuloLongoDemaisNaoAlargaAJanela) {
+  ui_->MostrarJanelaStatus(kRotulo + " " + kRotulo + " " + kRotulo);
+  ui_->TrazerJanelaStatusAFrente();
+  GtkWidget* janela = JanelaStatus();
+  ASSERT_NE(janela, nullptr);
+  EXPECT_EQ(Alocacao(janela).width, 312);
+  EXPECT_EQ(Alocacao(janela).height, 54);
+  const GdkRectangle r = Alocacao(AcharPorNome(janela, "Label1"));
+  EXPECT_LE(r.x + r.width, 312);
+
+  // Back to the usual label, the window shows it whole again.
+  ui_->MostrarJanelaStatus(kRotulo);
+  ui_->TrazerJanelaStatusAFrente();
+  EXPECT_FALSE(pango_layout_is_ellipsized(
+      gtk_label_get_layout(GTK_LABEL(AcharPorNome(janela, "Label1")))));
+  EXPECT_EQ(Alocacao(janela).width, 312);
+}
+
+TEST_F(InterfaceGtkTeste, FecharPorForaChamaAAcaoDoProgramaEAJanelaFica) {
+  ui_->MostrarJanelaStatus(kRotulo);
+  ui_->TrazerJanelaStatusAFrente();
+  int chamadas = 0;
+  ui_->AoFecharJanelaStatus([&] { ++chamadas; });
+  gtk_window_close(GTK_WINDOW(JanelaStatus()));
+  ui_->DoEvents();
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_NE(JanelaStatus(), nullptr);
+
+  // The program's action may close the window from inside the close request.
+  ui_->AoFecharJanelaStatus([&] {
+    ++chamadas;
+    ui_->FecharJanelaStatus();
+  });
+  gtk_window_close(GTK_WINDOW(JanelaStatus()));
+  ui_->DoEvents();
+  EXPECT_EQ(chamadas, 2);
+  EXPECT_EQ(JanelaStatus(), nullptr);
+}
+
+TEST_F(InterfaceGtkTeste, DoEventsRodaOQueEstaPendenteEVolta) {
+  bool rodou = false;
+  g_idle_add(
+      [](gpointer dados) -> gboolean {
+        *static_cast<bool*>(dados) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &rodou);
+  ui_->DoEvents();
+  EXPECT_TRUE(rodou);
+  ui_->DoEvents();  // nothing pending: returns at once
+}
+
+// What the user does to an open message box, from a timer of the box's own loop.
+enum class Gesto { Clicar, Escape, FecharJanela };
+
+struct Roteiro {
+  Roteiro(Gesto g, const char* b) : gesto(g), botao(b) {}
+  Gesto gesto;
+  const char* botao;  // for Clicar
+  // What the box showed.
+  bool vista = false;
+  std::string titulo, texto;
+  GtkMessageType tipo = GTK_MESSAGE_OTHER;
+  std::vector<std::string> botoes;
+  std::string icone;  // the icon drawn beside the text, "" for none
+  GtkWindow* pai = nullptr;
+  int tentativas = 0;
+  const char* captura = "caixa";
+};
+
+gboolean AgirNaCaixa(gpointer dados) {
+  auto* roteiro = static_cast<Roteiro*>(dados);
+  GtkWidget* caixa =
+      AcharJanela([](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w); });
+  if (!caixa) {
+    if (++roteiro->tentativas > 500) {
+      // The box never showed and MsgBox would wait for ever.
+      fprintf(stderr, "the message box did not appear\n");
+      std::abort();
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  roteiro->vista = true;
+  Capturar(roteiro->captura);
+  roteiro->titulo = gtk_window_get_title(GTK_WINDOW(caixa));
+  gchar* texto = nullptr;
+  g_object_get(caixa, "text", &texto, "message-type", &roteiro->tipo, nullptr);
+  roteiro->texto = texto ? texto : "";
+  g_free(texto);
+  roteiro->pai = gtk_window_get_transient_for(GTK_WINDOW(caixa));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkWidget* imagem = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(caixa));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (imagem && GTK_IS_IMAGE(imagem) && gtk_widget_get_visible(imagem) &&
+      gtk_image_get_storage_type(GTK_IMAGE(imagem)) == GTK_IMAGE_ICON_NAME) {
+    const gchar* nome = nullptr;
+    gtk_image_get_icon_name(GTK_IMAGE(imagem), &nome, nullptr);
+    roteiro->icone = nome ? nome : "";
+  }
+  Achar(caixa, [&](GtkWidget* w) {
+    if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w) && gtk_button_get_label(GTK_BUTTON(w))) {
+      roteiro->botoes.push_back(gtk_button_get_label(GTK_BUTTON(w)));
+    }
+    return false;
+  });
+  switch (roteiro->gesto) {
+    case Gesto::Clicar:
+      if (GtkWidget* botao = AcharBotao(caixa, roteiro->botao)) {
+        gtk_button_clicked(GTK_BUTTON(botao));
+      } else {
+        gtk_dialog_response(GTK_DIALOG(caixa), GTK_RESPONSE_NONE);
+      }
+      break;
+    case Gesto::Escape:
+      g_signal_emit_by_name(caixa, "close");  // what the Escape key is bound to
+      break;
+    case Gesto::FecharJanela:
+      gtk_window_close(GTK_WINDOW(caixa));
+      break;
+  }
+  return G_SOURCE_REMOVE;
+}
+
+TEST_F(InterfaceGtkTeste, CaixaDeMensagemRespondeComOBotaoEscolhido) {
+  using B = std::vector<std::string>;
+  struct Caso {
+    Botoes botoes;
+    Icone icone;
+    Gesto gesto;
+    const char* botao;
+    int esperado;
+    GtkMessageType tipo;
+    B rotulos;
+    const char* desenho;  // icon name drawn beside the text
+  };
+  const Caso casos[] = {
+      {Botoes::RepetirCancelar, Icone::Critico, Gesto::Clicar, "Repetir", vbRetry,
+       GTK_MESSAGE_ERROR, B{"Repetir", "Cancelar"}, "dialog-error"},
+      {Botoes::RepetirCancelar, Icone::Exclamacao, Gesto::Clicar, "Cancelar", vbCancel,
+       GTK_MESSAGE_WARNING, B{"Repetir", "Cancelar"}, "dialog-warning"},
+      {Botoes::RepetirCancelar, Icone::Nenhum, Gesto::Escape, nullptr, vbCancel,
+       GTK_MESSAGE_OTHER, B{"Repetir", "Cancelar"}, ""},
+      {Botoes::RepetirCancelar, Icone::Informacao, Gesto::FecharJanela, nullptr, vbCancel,
+       GTK_MESSAGE_INFO, B{"Repetir", "Cancelar"}, "dialog-information"},
+      {Botoes::OK, Icone::Informacao, Gesto::Clicar, "OK", vbOK, GTK_MESSAGE_INFO, B{"OK"},
+       "dialog-information"},
+      {Botoes::OK, Icone::Critico, Gesto::Escape, nullptr, vbOK, GTK_MESSAGE_ERROR, B{"OK"},
+       "dialog-error"},
+      {Botoes::OK, Icone::Nenhum, Gesto::FecharJanela, nullptr, vbOK, GTK_MESSAGE_OTHER, B{"OK"},
+       ""},
+  };
+  int n = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE("case " + std::to_string(n++));
+    Roteiro roteiro{caso.gesto, caso.botao};
+    roteiro.captura = "caixa-sem-status";
+    g_timeout_add(20, AgirNaCaixa, &roteiro);
+    const int resposta = ui_->MsgBox("Impressora não responde.\r\nVerifique o cabo.",
+                                     caso.icone, caso.botoes, "A T E N Ç Ã O");
+    EXPECT_EQ(resposta, caso.esperado);
+    ASSERT_TRUE(roteiro.vista);
+    EXPECT_EQ(roteiro.titulo, "A T E N Ç Ã O");
+    EXPECT_EQ(roteiro.texto, "Impressora não responde.\nVerifique o cabo.");
+    EXPECT_EQ(roteiro.tipo, caso.tipo);
+    EXPECT_EQ(roteiro.botoes, caso.rotulos);
+    if (*caso.desenho == '\0' ||
+        gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), caso.desenho)) {
+      EXPECT_EQ(roteiro.icone, caso.desenho);
+    }
+    EXPECT_EQ(roteiro.pai, nullptr);
+  }
+}
+
+TEST_F(InterfaceGtkTeste, CaixaFicaSobreAJanelaDeStatusETextoInvalidoNaoAQuebra) {
+  ui_->MostrarJanelaStatus(kRotulo);
+  ui_->TrazerJanelaStatusAFrente();
+  Roteiro roteiro{Gesto::Clicar, "Repetir"};
+  g_timeout_add(20, AgirNaCaixa, &roteiro);
+  // Bytes from outside that are not UTF-8 are read as the Windows code page.
+  const int resposta = ui_->MsgBox("Pre\xe7o inv\xe1lido", Icone::Exclamacao,
+                                   Botoes::RepetirCancelar, "Aten\xe7\xe3o");
+  EXPECT_EQ(resposta, vbRetry);
+  ASSERT_TRUE(roteiro.vista);
+  EXPECT_EQ(roteiro.pai, GTK_WINDOW(JanelaStatus()));
+  EXPECT_TRUE(g_utf8_validate(roteiro.texto.c_str(), -1, nullptr));
+  EXPECT_EQ(roteiro.texto, "Preço inválido");
+  EXPECT_EQ(roteiro.titulo, "Atenção");
+}
+
+}  // namespace
+}  // namespace plataforma
+
+#else
+
+TEST(InterfaceGtk, GtkPrecisaEstarNaCompilacao) {
+  EXPECT_NE(plataforma::CriarInterfaceGtk(), nullptr)
+      << "GTK 3 was not found at build time (libgtk-3-dev): the GTK interface is not built";
+}
+
+#endif
