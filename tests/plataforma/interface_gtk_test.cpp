@@ -321,8 +321,20 @@ TEST_F(InterfaceGtkTeste, DoEventsRodaOQueEstaPendenteEVolta) {
 // What the user does to an open message box, from a timer of the box's own loop.
 enum class Gesto { Clicar, Escape, FecharJanela };
 
+gboolean AgirNaCaixa(gpointer dados);
+
+// Armed before MsgBox, acts on the box once it shows; the timer dies with the object,
+// so a box that never opened leaves nothing behind.
 struct Roteiro {
-  Roteiro(Gesto g, const char* b) : gesto(g), botao(b) {}
+  Roteiro(Gesto g, const char* b) : gesto(g), botao(b) {
+    fonte = g_timeout_add(20, AgirNaCaixa, this);
+  }
+  ~Roteiro() {
+    if (fonte) g_source_remove(fonte);
+  }
+  Roteiro(const Roteiro&) = delete;
+  Roteiro& operator=(const Roteiro&) = delete;
+  guint fonte = 0;
   Gesto gesto;
   const char* botao;  // for Clicar
   // What the box showed.
@@ -339,7 +351,9 @@ struct Roteiro {
 gboolean AgirNaCaixa(gpointer dados) {
   auto* roteiro = static_cast<Roteiro*>(dados);
   GtkWidget* caixa =
-      AcharJanela([](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w); });
+      AcharJanela([](GtkWidget* w) {
+        return GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w);
+      });
   if (!caixa) {
     if (++roteiro->tentativas > 500) {
       // The box never showed and MsgBox would wait for ever.
@@ -349,6 +363,7 @@ gboolean AgirNaCaixa(gpointer dados) {
     return G_SOURCE_CONTINUE;
   }
   roteiro->vista = true;
+  roteiro->fonte = 0;  // this run is the last
   Capturar(roteiro->captura);
   roteiro->titulo = gtk_window_get_title(GTK_WINDOW(caixa));
   gchar* texto = nullptr;
@@ -422,7 +437,6 @@ TEST_F(InterfaceGtkTeste, CaixaDeMensagemRespondeComOBotaoEscolhido) {
     SCOPED_TRACE("case " + std::to_string(n++));
     Roteiro roteiro{caso.gesto, caso.botao};
     roteiro.captura = "caixa-sem-status";
-    g_timeout_add(20, AgirNaCaixa, &roteiro);
     const int resposta = ui_->MsgBox("Impressora não responde.\r\nVerifique o cabo.",
                                      caso.icone, caso.botoes, "A T E N Ç Ã O");
     EXPECT_EQ(resposta, caso.esperado);
@@ -443,7 +457,6 @@ TEST_F(InterfaceGtkTeste, CaixaFicaSobreAJanelaDeStatusETextoInvalidoNaoAQuebra)
   ui_->MostrarJanelaStatus(kRotulo);
   ui_->TrazerJanelaStatusAFrente();
   Roteiro roteiro{Gesto::Clicar, "Repetir"};
-  g_timeout_add(20, AgirNaCaixa, &roteiro);
   // Bytes from outside that are not UTF-8 are read as the Windows code page.
   const int resposta = ui_->MsgBox("Pre\xe7o inv\xe1lido", Icone::Exclamacao,
                                    Botoes::RepetirCancelar, "Aten\xe7\xe3o");
@@ -453,6 +466,28 @@ TEST_F(InterfaceGtkTeste, CaixaFicaSobreAJanelaDeStatusETextoInvalidoNaoAQuebra)
   EXPECT_TRUE(g_utf8_validate(roteiro.texto.c_str(), -1, nullptr));
   EXPECT_EQ(roteiro.texto, "Preço inválido");
   EXPECT_EQ(roteiro.titulo, "Atenção");
+}
+
+TEST_F(InterfaceGtkTeste, ComTelaAEscolhaAutomaticaOuForcadaEGtk) {
+  const std::string antes = std::getenv("ZARVO_INTERFACE") ? std::getenv("ZARVO_INTERFACE") : "";
+  for (const char* valor : {static_cast<const char*>(nullptr), "gtk", "GTK"}) {
+    SCOPED_TRACE(valor ? valor : "(ausente)");
+    if (valor) {
+      setenv("ZARVO_INTERFACE", valor, 1);
+    } else {
+      unsetenv("ZARVO_INTERFACE");
+    }
+    auto escolhida = EscolherInterface();
+    ASSERT_NE(escolhida, nullptr);
+    Roteiro roteiro(Gesto::Clicar, "OK");
+    EXPECT_EQ(escolhida->MsgBox("Pronto.", Icone::Informacao, Botoes::OK, "T"), vbOK);
+    EXPECT_TRUE(roteiro.vista) << "the box did not open as a window";
+  }
+  if (antes.empty()) {
+    unsetenv("ZARVO_INTERFACE");
+  } else {
+    setenv("ZARVO_INTERFACE", antes.c_str(), 1);
+  }
 }
 
 }  // namespace

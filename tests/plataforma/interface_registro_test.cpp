@@ -55,7 +55,8 @@ TEST(InterfaceRegistro, GuardaCadaCaixaERespondeRepetirCancelarDaFila) {
   int n = 0;
   for (const auto& caso : casos) {
     const std::string texto = "caixa " + std::to_string(n++);
-    EXPECT_EQ(ui.MsgBox(texto, Icone::Exclamacao, caso.botoes, "Atenção"), caso.esperado) << texto;
+    EXPECT_EQ(ui.MsgBox(texto, Icone::Exclamacao, caso.botoes, "Atenção"), caso.esperado)
+        << texto;
   }
   ASSERT_EQ(ui.mensagens.size(), std::size(casos));
   EXPECT_TRUE(ui.respostas.empty());
