@@ -71,6 +71,9 @@ int16_t Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRot
   if (!plataforma::Trim(vDetalhe).empty()) msg += std::string(kQuebra) + kQuebra + vDetalhe;
   msg += std::string(kQuebra) + kQuebra + "A movimentação não foi efetuada. Você deve refazer a operação.";
   if (!plataforma::Trim(vRotinaErro).empty()) msg += std::string(kQuebra) + "(" + vRotinaErro + ")";
+  // Callers may have filled the record themselves and the detail may be a statement
+  // with a connect string: the whole message is cleaned once, here.
+  msg = camada_bd::OcultarSenhas(msg);
   ErroDescricao = msg;
 
   if (TipoBancoDados != kAccess && TipoBancoDados != kSqlServer) return 0;

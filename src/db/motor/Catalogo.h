@@ -34,7 +34,6 @@ class Field {
   void Required(bool sim) { obrigatorio_ = sim; }
 
  private:
-  friend class TableDef;
   friend struct interno::AcessoCatalogo;
   std::shared_ptr<interno::Conexao> conexao_;  // set when the field belongs to a table in the file
   std::string tabela_;
@@ -65,6 +64,7 @@ class Index {
   std::string tabela_;
   std::string nome_;
   std::vector<std::string> campos_;
+  std::string nomeSqlite_;
   bool unico_ = false;
   bool primario_ = false;
 };

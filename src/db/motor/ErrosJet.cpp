@@ -45,11 +45,16 @@ const char* Modelo(long numero) {
     case 3146: return "Falha na chamada ODBC.";
     case 3151: return "Falha na conexão ODBC com '|'.";
     case 3163: return "O campo é pequeno demais para aceitar a quantidade de dados que você tentou adicionar. Tente inserir ou colar menos dados.";
+    case 3164: return "Não é possível atualizar o campo.";
+    case 3167: return "O registro foi excluído.";
+    case 3191: return "Não é possível definir o campo '|' mais de uma vez.";
     case 3204: return "O banco de dados já existe.";
     case 3211: return "O mecanismo de banco de dados não pôde bloquear a tabela '|' porque ela já está em uso por outra pessoa ou processo.";
     case 3218: return "Não foi possível atualizar; bloqueado no momento.";
+    case 3219: return "Operação inválida.";
     case 3251: return "A operação não é suportada para este tipo de objeto.";
     case 3260: return "Não foi possível atualizar; bloqueado no momento pelo usuário '|' na máquina '|'.";
+    case 3264: return "Nenhum campo definido - não é possível acrescentar TableDef ou Index.";
     case 3265: return "Item não encontrado nesta coleção.";
     case 3280: return "Não é possível excluir um campo que faz parte de um índice ou que é necessário ao sistema.";
     case 3283: return "A chave primária já existe.";
@@ -107,8 +112,15 @@ ColecaoErros& Errors() {
   return erros;
 }
 
+namespace {
+thread_local unsigned long geracao = 0;
+}
+
+unsigned long GeracaoDasFalhas() { return geracao; }
+
 plataforma::ErroNumerado RegistrarFalha(plataforma::ErroNumerado falha,
                                         std::vector<ErroMotor> especificos) {
+  ++geracao;
   especificos.push_back({falha.Numero(), falha.Descricao()});
   Errors().Definir(std::move(especificos));
   return falha;

@@ -53,11 +53,16 @@ constexpr long SintaxeUpdate = 3144;
 constexpr long FalhaOdbc = 3146;
 constexpr long FalhaConexaoOdbc = 3151;
 constexpr long CampoPequeno = 3163;
+constexpr long CampoNaoAtualizavel = 3164;
+constexpr long RegistroExcluido = 3167;
 constexpr long BaseJaExiste = 3204;
+constexpr long CampoJaExiste = 3191;
 constexpr long TabelaEmUso = 3211;
+constexpr long OperacaoInvalida = 3219;
 constexpr long Bloqueado = 3218;
 constexpr long OperacaoNaoSuportada = 3251;
 constexpr long BloqueadoPorUsuario = 3260;
+constexpr long TabelaSemCampos = 3264;
 constexpr long ItemNaoEncontrado = 3265;
 constexpr long CampoEmIndice = 3280;
 constexpr long ChavePrimariaJaExiste = 3283;
@@ -120,5 +125,9 @@ ColecaoErros& Errors();
 // so that the caller can throw it.
 plataforma::ErroNumerado RegistrarFalha(plataforma::ErroNumerado falha,
                                         std::vector<ErroMotor> especificos = {});
+
+// Counts the failures recorded so far (a guard compares it before and after an
+// operation to know whether the operation's failure is already in the list).
+unsigned long GeracaoDasFalhas();
 
 }  // namespace motor

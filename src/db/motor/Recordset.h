@@ -38,7 +38,7 @@ class CampoRecordset {
 
 class Recordset {
  public:
-  explicit Recordset(std::unique_ptr<interno::ImplRecordset> impl);
+  explicit Recordset(std::shared_ptr<interno::ImplRecordset> impl);
   ~Recordset();
   Recordset(const Recordset&) = delete;
   Recordset& operator=(const Recordset&) = delete;
@@ -85,7 +85,7 @@ class Recordset {
   void Close();
 
  private:
-  std::unique_ptr<interno::ImplRecordset> impl_;
+  std::shared_ptr<interno::ImplRecordset> impl_;
 };
 
 }  // namespace motor

@@ -1,0 +1,547 @@
+#include "db/motor/Conexao.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "db/motor/ErrosJet.h"
+
+namespace motor::interno {
+
+std::string Minusculas(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+const InfoCampo* InfoTabela::Campo(std::string_view n) const {
+  for (const auto& c : campos)
+    if (IgualSemCaixa(c.nome, n)) return &c;
+  return nullptr;
+}
+
+const InfoIndice* InfoTabela::Indice(std::string_view n) const {
+  for (const auto& i : indices)
+    if (IgualSemCaixa(i.nome, n)) return &i;
+  return nullptr;
+}
+
+namespace {
+
+constexpr int kEsperaOcupadoMs = 250;
+
+[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
+  throw RegistrarFalha(ErroJet(numero, nomes));
+}
+
+std::string CodificarUri(std::string_view caminho) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : caminho) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      r += static_cast<char>(c);
+    } else {
+      r += '%';
+      r += kHex[c >> 4];
+      r += kHex[c & 15];
+    }
+  }
+  return r;
+}
+
+// Text after "prefix" in an SQLite message, without a schema qualifier.
+std::string NomeDaMensagem(std::string_view msg, std::string_view prefixo) {
+  const size_t p = msg.find(prefixo);
+  if (p == std::string_view::npos) return {};
+  std::string nome(msg.substr(p + prefixo.size()));
+  const size_t ponto = nome.find('.');
+  if (ponto != std::string::npos && (nome.compare(0, 5, "main.") == 0 || nome.compare(0, 7, "externo") == 0))
+    nome = nome.substr(ponto + 1);
+  return nome;
+}
+
+bool Existe(const std::string& caminho, bool& diretorio) {
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0) return false;
+  diretorio = S_ISDIR(st.st_mode);
+  return true;
+}
+
+}  // namespace
+
+Conexao::~Conexao() { Fechar(); }
+
+sqlite3* Conexao::Db() const {
+  if (!db_) Lancar(jet::ObjetoInvalido);
+  return db_.get();
+}
+
+void Conexao::Fechar() {
+  for (auto& w : recordsets_)
+    if (auto rs = w.lock()) rs->FecharPorBase();
+  recordsets_.clear();
+  tabelas_.clear();
+  anexos_.clear();
+  db_.reset();
+}
+
+void Conexao::Registrar(const std::shared_ptr<ImplRecordsetBase>& rs) {
+  std::erase_if(recordsets_, [](const auto& w) { return w.expired(); });
+  recordsets_.push_back(rs);
+}
+
+void Conexao::Configurar(bool exclusivo) {
+  sqlite3* db = db_.get();
+  sqlite3_busy_timeout(db, kEsperaOcupadoMs);
+  sqlite3_extended_result_codes(db, 1);
+  // An unknown name in double quotes must fail, not turn into a text.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  RegistrarFuncoesJet(db, this);
+  Stmt st;
+  sqlite3_stmt* bruto = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &bruto, nullptr);
+  st.reset(bruto);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW) Falhar(rc, Contexto::Abrir, nome_);
+  st.reset();
+  if (exclusivo) {
+    Executar("PRAGMA locking_mode=EXCLUSIVE", Contexto::Abrir);
+    if (somenteLeitura_) {
+      Executar("BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", Contexto::Abrir);
+    } else {
+      Executar("BEGIN EXCLUSIVE; COMMIT", Contexto::Abrir);
+    }
+  }
+}
+
+std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
+                                        std::string_view connect) {
+  std::string caminho(nome);
+  bool diretorio = false;
+  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
+  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  std::shared_ptr<Conexao> c(new Conexao());
+  c->nome_ = caminho;
+  c->connect_ = std::string(connect);
+  c->somenteLeitura_ = somenteLeitura;
+  // With URI names on, a path that happens to start with "file:" is kept a path.
+  std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
+  sqlite3* bruto = nullptr;
+  const int flags = (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto, flags, nullptr);
+  c->db_.reset(bruto);
+  if (rc != SQLITE_OK) {
+    c->db_.reset();
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) Lancar(jet::SemPermissao, {caminho});
+    Lancar(jet::ErroDeDisco);
+  }
+  if (!somenteLeitura && sqlite3_db_readonly(c->db_.get(), "main") == 1) {
+    c->db_.reset();
+    Lancar(jet::SemPermissao, {caminho});
+  }
+  c->Configurar(exclusivo);
+  return c;
+}
+
+std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
+  std::string caminho(nome);
+  bool diretorio = false;
+  if (caminho.empty()) Lancar(jet::CaminhoInvalido, {caminho});
+  if (Existe(caminho, diretorio)) Lancar(jet::BaseJaExiste);
+  std::shared_ptr<Conexao> c(new Conexao());
+  c->nome_ = caminho;
+  std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
+  sqlite3* bruto = nullptr;
+  const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  c->db_.reset(bruto);
+  if (rc != SQLITE_OK) {
+    c->db_.reset();
+    Lancar(jet::CaminhoInvalido, {caminho});
+  }
+  c->Configurar(false);
+  // Writes the header so that the new file is a database for every tool at once.
+  c->Executar("PRAGMA user_version=0; CREATE TABLE motor_criado(x); DROP TABLE motor_criado");
+  return c;
+}
+
+void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
+  if (erroFuncao) {
+    plataforma::ErroNumerado e = *erroFuncao;
+    erroFuncao.reset();
+    throw RegistrarFalha(ErroJet(jet::TipoIncompativelCriterio), {{e.Numero(), e.Descricao()}});
+  }
+  const std::string msg = db_ ? sqlite3_errmsg(db_.get()) : "";
+  const int primario = rc & 0xFF;
+  switch (primario) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      if (ctx == Contexto::Abrir) Lancar(jet::ArquivoEmUso, {nome_});
+      if (ctx == Contexto::Ddl) Lancar(jet::TabelaEmUso, {nomeObjeto});
+      Lancar(jet::Bloqueado);
+    case SQLITE_READONLY: Lancar(jet::SomenteLeitura);
+    case SQLITE_FULL: Lancar(jet::DiscoCheio);
+    case SQLITE_IOERR: Lancar(jet::ErroDeDisco);
+    case SQLITE_CORRUPT: Lancar(jet::BaseDanificada, {nome_});
+    case SQLITE_NOTADB: Lancar(jet::FormatoNaoReconhecido, {ctx == Contexto::Abrir ? std::string(nomeObjeto) : nome_});
+    case SQLITE_CANTOPEN: Lancar(ctx == Contexto::Abrir ? jet::SemPermissao : jet::ErroDeDisco, {nome_});
+    case SQLITE_TOOBIG: Lancar(jet::CampoPequeno);
+    case SQLITE_NOMEM: Lancar(jet::RecursosExcedidos);
+    case SQLITE_MISMATCH: Lancar(jet::TipoIncompativelCriterio);
+    case SQLITE_RANGE: Lancar(jet::ArgumentoInvalido);
+    case SQLITE_CONSTRAINT:
+      if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+        std::string campo = NomeDaMensagem(msg, "NOT NULL constraint failed: ");
+        const size_t ponto = campo.rfind('.');
+        if (ponto != std::string::npos) campo = campo.substr(ponto + 1);
+        Lancar(jet::CampoNaoNulo, {campo});
+      }
+      Lancar(jet::ChaveDuplicada);
+    default: break;
+  }
+  if (msg.find("no such table: ") != std::string::npos)
+    Lancar(jet::TabelaDesconhecida, {NomeDaMensagem(msg, "no such table: ")});
+  if (msg.find("no such column: ") != std::string::npos) {
+    if (ctx == Contexto::Insert) Lancar(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "no such column: ")});
+    Lancar(jet::ParametrosInsuficientes, {"1"});
+  }
+  if (msg.find("has no column named ") != std::string::npos)
+    Lancar(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "has no column named ")});
+  if (msg.find("ambiguous column name: ") != std::string::npos)
+    Lancar(jet::CampoAmbiguo, {NomeDaMensagem(msg, "ambiguous column name: ")});
+  if (msg.find("no such function: ") != std::string::npos)
+    Lancar(jet::FuncaoDesconhecida, {NomeDaMensagem(msg, "no such function: ")});
+  if (msg.find("aggregate") != std::string::npos || msg.find("GROUP BY") != std::string::npos)
+    Lancar(jet::ForaDaAgregacao, {""});
+  if (msg.find("values for") != std::string::npos || msg.find("columns but") != std::string::npos)
+    Lancar(jet::ValoresDiferentes);
+  if (msg.find("too large") != std::string::npos || msg.find("too many") != std::string::npos ||
+      msg.find("stack overflow") != std::string::npos || msg.find("too complex") != std::string::npos)
+    Lancar(jet::ConsultaComplexa);
+  if (msg.find("already exists") != std::string::npos) Lancar(jet::TabelaJaExiste, {nomeObjeto});
+  if (msg.find("duplicate column name") != std::string::npos) Lancar(jet::CampoJaExisteNaTabela, {"", nomeObjeto});
+  if (msg.find("cannot drop") != std::string::npos) Lancar(jet::CampoEmIndice);
+  switch (ctx) {
+    case Contexto::Insert: Lancar(jet::SintaxeInsert);
+    case Contexto::Update: Lancar(jet::SintaxeUpdate);
+    case Contexto::Delete: Lancar(jet::SintaxeDelete);
+    case Contexto::Ddl: Lancar(jet::SintaxeAlterTable);
+    case Contexto::Abrir: Lancar(jet::FormatoNaoReconhecido, {nome_});
+    case Contexto::Consulta:
+    case Contexto::Outro: Lancar(jet::SintaxeSelect);
+  }
+  Lancar(jet::SintaxeSelect);
+}
+
+Stmt Conexao::Preparar(std::string_view sql, Contexto ctx) {
+  sqlite3_stmt* bruto = nullptr;
+  erroFuncao.reset();
+  const int rc = sqlite3_prepare_v2(Db(), sql.data(), static_cast<int>(sql.size()), &bruto, nullptr);
+  Stmt st(bruto);
+  if (rc != SQLITE_OK) Falhar(rc, ctx);
+  if (!st) Lancar(jet::InstrucaoInvalida);
+  return st;
+}
+
+int Conexao::Passo(sqlite3_stmt* st, Contexto ctx) {
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+  sqlite3_reset(st);
+  Falhar(rc, ctx);
+}
+
+void Conexao::Executar(std::string_view sql, Contexto ctx) {
+  char* erro = nullptr;
+  erroFuncao.reset();
+  const std::string texto(sql);
+  const int rc = sqlite3_exec(Db(), texto.c_str(), nullptr, nullptr, &erro);
+  sqlite3_free(erro);
+  if (rc != SQLITE_OK) Falhar(rc, ctx);
+}
+
+void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
+  const std::string nome = "motor_sp" + std::to_string(++savepoints_);
+  try {
+    Executar("SAVEPOINT " + nome, ctx);
+  } catch (...) {
+    --savepoints_;
+    throw;
+  }
+  try {
+    corpo();
+    Executar("RELEASE " + nome, ctx);
+    --savepoints_;
+  } catch (...) {
+    --savepoints_;
+    if (db_) {
+      sqlite3_exec(db_.get(), ("ROLLBACK TO " + nome + "; RELEASE " + nome).c_str(), nullptr, nullptr, nullptr);
+    }
+    InvalidarCatalogo();
+    throw;
+  }
+}
+
+std::string Conexao::Anexar(const std::string& caminho) {
+  if (auto it = anexos_.find(caminho); it != anexos_.end()) return it->second;
+  bool diretorio = false;
+  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
+  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  if (anexos_.size() >= 8) Lancar(jet::RecursosExcedidos);
+  const std::string alias = "externo" + std::to_string(anexos_.size() + 1);
+  const std::string uri = "file:" + CodificarUri(caminho) + (somenteLeitura_ ? "?mode=ro" : "?mode=rw");
+  {
+    Stmt st = Preparar("ATTACH DATABASE ?1 AS " + alias, Contexto::Abrir);
+    VincularTexto(st.get(), 1, uri);
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) {
+      if ((rc & 0xFF) == SQLITE_CANTOPEN) Lancar(jet::SemPermissao, {caminho});
+      Falhar(rc, Contexto::Abrir, caminho);
+    }
+  }
+  sqlite3_stmt* bruto = nullptr;
+  int rc = sqlite3_prepare_v2(Db(), ("SELECT count(*) FROM " + alias + ".sqlite_master").c_str(), -1, &bruto, nullptr);
+  Stmt st(bruto);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+  st.reset();
+  if (rc != SQLITE_ROW) {
+    const int falha = rc;
+    sqlite3_exec(Db(), ("DETACH DATABASE " + alias).c_str(), nullptr, nullptr, nullptr);
+    if ((falha & 0xFF) == SQLITE_NOTADB) Lancar(jet::FormatoNaoReconhecido, {caminho});
+    if ((falha & 0xFF) == SQLITE_CORRUPT) Lancar(jet::BaseDanificada, {caminho});
+    Falhar(falha, Contexto::Abrir, caminho);
+  }
+  anexos_[caminho] = alias;
+  return alias;
+}
+
+bool Conexao::TemTabelaCatalogo(std::string_view esquema, std::string_view tabela) {
+  const std::string chave = std::string(esquema) + "." + std::string(tabela);
+  if (auto it = catalogoExiste_.find(chave); it != catalogoExiste_.end() && it->second) return true;
+  Stmt st = Preparar("SELECT 1 FROM " + Aspas(esquema) + ".sqlite_master WHERE type='table' AND name=?1",
+                     Contexto::Outro);
+  VincularTexto(st.get(), 1, tabela);
+  const bool existe = Passo(st.get(), Contexto::Outro) == SQLITE_ROW;
+  catalogoExiste_[chave] = existe;
+  return existe;
+}
+
+void Conexao::GarantirCatalogo(std::string_view esquema) {
+  if (TemTabelaCatalogo(esquema, "motor_campos") && TemTabelaCatalogo(esquema, "motor_indices") &&
+      TemTabelaCatalogo(esquema, "motor_vinculos") && TemTabelaCatalogo(esquema, "motor_consultas"))
+    return;
+  const std::string e = Aspas(esquema) + ".";
+  Executar("CREATE TABLE IF NOT EXISTS " + e +
+               "motor_campos (tabela TEXT NOT NULL COLLATE NOCASE, campo TEXT NOT NULL COLLATE NOCASE,"
+               " tipo INTEGER NOT NULL, tamanho INTEGER NOT NULL DEFAULT 0, padrao TEXT,"
+               " PRIMARY KEY (tabela, campo));"
+               "CREATE TABLE IF NOT EXISTS " + e +
+               "motor_indices (tabela TEXT NOT NULL COLLATE NOCASE, indice TEXT NOT NULL COLLATE NOCASE,"
+               " nome_sqlite TEXT NOT NULL, primario INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (tabela, indice));"
+               "CREATE TABLE IF NOT EXISTS " + e +
+               "motor_vinculos (tabela TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, connect TEXT NOT NULL,"
+               " origem TEXT, atributos INTEGER NOT NULL DEFAULT 0);"
+               "CREATE TABLE IF NOT EXISTS " + e +
+               "motor_consultas (nome TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '',"
+               " connect TEXT NOT NULL DEFAULT '', tempo_odbc INTEGER NOT NULL DEFAULT 60,"
+               " retorna_registros INTEGER NOT NULL DEFAULT -1);",
+           Contexto::Ddl);
+  catalogoExiste_.clear();
+}
+
+std::vector<std::string> Conexao::NomesTabelas() {
+  std::vector<std::string> nomes;
+  Stmt st = Preparar(
+      "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+      " AND name NOT LIKE 'motor\\_%' ESCAPE '\\' ORDER BY rowid",
+      Contexto::Outro);
+  while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
+    nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+  st.reset();
+  if (TemTabelaCatalogo("main", "motor_vinculos")) {
+    Stmt v = Preparar("SELECT tabela FROM motor_vinculos ORDER BY rowid", Contexto::Outro);
+    while (Passo(v.get(), Contexto::Outro) == SQLITE_ROW)
+      nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(v.get(), 0)));
+  }
+  return nomes;
+}
+
+namespace {
+
+std::string Coluna(sqlite3_stmt* st, int c) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+  return p ? std::string(p, sqlite3_column_bytes(st, c)) : std::string();
+}
+
+}  // namespace
+
+const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nome) {
+  const std::string chave = Minusculas(esquema) + "." + Minusculas(nome);
+  if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second.get();
+  auto info = std::make_unique<InfoTabela>();
+  info->esquema = std::string(esquema);
+  const std::string e = Aspas(esquema) + ".";
+  {
+    Stmt st = Preparar("SELECT name, type FROM " + e +
+                           "sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
+                       Contexto::Consulta);
+    VincularTexto(st.get(), 1, nome);
+    if (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+      info->nome = Coluna(st.get(), 0);
+      info->visao = Coluna(st.get(), 1) == "view";
+    }
+  }
+  const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
+  if (info->nome.empty()) {
+    if (!TemTabelaCatalogo(esquema, "motor_vinculos")) return nullptr;
+    Stmt st = Preparar("SELECT tabela, connect, origem, atributos FROM " + e + "motor_vinculos WHERE tabela = ?1",
+                       Contexto::Consulta);
+    VincularTexto(st.get(), 1, nome);
+    if (Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return nullptr;
+    info->nome = Coluna(st.get(), 0);
+    info->vinculo = true;
+    info->connect = Coluna(st.get(), 1);
+    info->origem = Coluna(st.get(), 2);
+    info->atributos = sqlite3_column_int64(st.get(), 3);
+  } else {
+    Stmt st = Preparar("PRAGMA " + e + "table_xinfo(" + Aspas(info->nome) + ")", Contexto::Consulta);
+    std::vector<std::string> chavesInteiras;
+    int colunasChave = 0;
+    while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+      if (sqlite3_column_int(st.get(), 6) != 0) continue;  // hidden columns
+      InfoCampo c;
+      c.nome = Coluna(st.get(), 1);
+      const std::string declarado = Coluna(st.get(), 2);
+      const int pk = sqlite3_column_int(st.get(), 5);
+      if (pk) ++colunasChave;
+      const bool inteira = pk && Minusculas(declarado) == "integer";
+      if (inteira) chavesInteiras.push_back(c.nome);
+      c.tipo = TipoDeclarado(declarado, c.tamanho, false);
+      c.conhecido = !declarado.empty();
+      c.obrigatorio = sqlite3_column_int(st.get(), 3) != 0;
+      if (sqlite3_column_type(st.get(), 4) != SQLITE_NULL) {
+        c.padrao = Coluna(st.get(), 4);
+        c.padraoSqlite = true;
+      }
+      info->campos.push_back(std::move(c));
+    }
+    st.reset();
+    bool feitaPeloMotor = false;
+    if (catalogo) {
+      Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1",
+                        Contexto::Consulta);
+      VincularTexto(c.get(), 1, info->nome);
+      while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
+        feitaPeloMotor = true;
+        auto* campo = const_cast<InfoCampo*>(info->Campo(Coluna(c.get(), 0)));
+        if (!campo) continue;
+        campo->tipo = static_cast<TipoCampo>(sqlite3_column_int(c.get(), 1));
+        campo->conhecido = true;
+        campo->tamanho = sqlite3_column_int(c.get(), 2);
+        if (sqlite3_column_type(c.get(), 3) != SQLITE_NULL) {
+          campo->padrao = Coluna(c.get(), 3);
+          campo->padraoSqlite = false;
+        }
+      }
+    }
+    // Indexes from SQLite's schema, named as the catalogue names them.
+    std::map<std::string, std::pair<std::string, bool>> nomesJet;  // sqlite name -> (jet name, primary)
+    std::string nomeChaveRowid;
+    bool chaveRowidPrimaria = true;
+    if (TemTabelaCatalogo(esquema, "motor_indices")) {
+      Stmt c = Preparar("SELECT nome_sqlite, indice, primario FROM " + e + "motor_indices WHERE tabela = ?1",
+                        Contexto::Consulta);
+      VincularTexto(c.get(), 1, info->nome);
+      while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
+        const std::string sqliteNome = Coluna(c.get(), 0);
+        if (sqliteNome.empty()) {  // the key that is the rowid, under its per-table name
+          nomeChaveRowid = Coluna(c.get(), 1);
+          chaveRowidPrimaria = sqlite3_column_int(c.get(), 2) != 0;
+          continue;
+        }
+        nomesJet[Minusculas(sqliteNome)] = {Coluna(c.get(), 1), sqlite3_column_int(c.get(), 2) != 0};
+      }
+    }
+    // An INTEGER PRIMARY KEY is the rowid: a table made by another tool shows it as the
+    // index "PrimaryKey"; one made by the engine only under the name its DDL gave it.
+    if (colunasChave == 1 && chavesInteiras.size() == 1 && (!feitaPeloMotor || !nomeChaveRowid.empty())) {
+      InfoIndice chave;
+      chave.nome = nomeChaveRowid.empty() ? "PrimaryKey" : nomeChaveRowid;
+      chave.colunas = {chavesInteiras[0]};
+      chave.desc = {false};
+      chave.colacoes = {"BINARY"};
+      chave.unico = true;
+      chave.primario = chaveRowidPrimaria;
+      info->indices.push_back(std::move(chave));
+    }
+    if (colunasChave == 1 && chavesInteiras.size() == 1) {
+      if (auto* c = const_cast<InfoCampo*>(info->Campo(chavesInteiras[0]))) {
+        Stmt s = Preparar("SELECT sql FROM " + e + "sqlite_master WHERE type='table' AND name=?1", Contexto::Consulta);
+        VincularTexto(s.get(), 1, info->nome);
+        if (Passo(s.get(), Contexto::Consulta) == SQLITE_ROW)
+          c->autoIncremento = Minusculas(Coluna(s.get(), 0)).find("autoincrement") != std::string::npos;
+        if (c->autoIncremento) c->obrigatorio = false;
+      }
+    }
+    Stmt l = Preparar("PRAGMA " + e + "index_list(" + Aspas(info->nome) + ")", Contexto::Consulta);
+    std::vector<std::tuple<std::string, bool, std::string>> lista;
+    while (Passo(l.get(), Contexto::Consulta) == SQLITE_ROW)
+      lista.emplace_back(Coluna(l.get(), 1), sqlite3_column_int(l.get(), 2) != 0, Coluna(l.get(), 3));
+    l.reset();
+    for (const auto& [nomeSqlite, unico, origem] : lista) {
+      InfoIndice ind;
+      ind.nomeSqlite = nomeSqlite;
+      ind.unico = unico;
+      bool expressao = false;
+      Stmt x = Preparar("PRAGMA " + e + "index_xinfo(" + Aspas(nomeSqlite) + ")", Contexto::Consulta);
+      while (Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
+        if (sqlite3_column_int(x.get(), 5) == 0) continue;  // not a key column
+        if (sqlite3_column_int(x.get(), 1) < 0) {
+          expressao = true;
+          continue;
+        }
+        ind.colunas.push_back(Coluna(x.get(), 2));
+        ind.desc.push_back(sqlite3_column_int(x.get(), 3) != 0);
+        ind.colacoes.push_back(Coluna(x.get(), 4));
+      }
+      if (expressao || ind.colunas.empty()) continue;
+      if (auto it = nomesJet.find(Minusculas(nomeSqlite)); it != nomesJet.end()) {
+        ind.nome = it->second.first;
+        ind.primario = it->second.second;
+      } else if (origem == "pk") {
+        ind.nome = "PrimaryKey";
+        ind.primario = true;
+      } else {
+        ind.nome = nomeSqlite;
+      }
+      info->indices.push_back(std::move(ind));
+    }
+  }
+  if (info->vinculo && catalogo) {
+    Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1 ORDER BY rowid",
+                      Contexto::Consulta);
+    VincularTexto(c.get(), 1, info->nome);
+    while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
+      InfoCampo campo;
+      campo.nome = Coluna(c.get(), 0);
+      campo.tipo = static_cast<TipoCampo>(sqlite3_column_int(c.get(), 1));
+      campo.tamanho = sqlite3_column_int(c.get(), 2);
+      campo.padrao = sqlite3_column_type(c.get(), 3) == SQLITE_NULL ? std::string() : Coluna(c.get(), 3);
+      info->campos.push_back(std::move(campo));
+    }
+  }
+  auto* p = info.get();
+  tabelas_[chave] = std::move(info);
+  return p;
+}
+
+}  // namespace motor::interno

@@ -1,0 +1,129 @@
+// The open SQLite connection behind a Database and everything made from it: failure
+// mapping to Jet numbers, attached external databases, the catalogue of tables as the
+// engine sees them (SQLite's schema plus the engine's own catalogue tables), and the
+// recordsets that closing the database must close.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/motor/Sqlite.h"
+#include "db/motor/Tipos.h"
+#include "plataforma/Erro.h"
+
+namespace motor::interno {
+
+struct InfoCampo {
+  std::string nome;
+  TipoCampo tipo = TipoCampo::Text;
+  bool conhecido = true;  // false: no declared type, values keep their storage class
+  long tamanho = 0;
+  std::string padrao;     // Jet expression text
+  bool padraoSqlite = false;  // the default is SQLite's own (applied by SQLite)
+  bool obrigatorio = false;
+  bool autoIncremento = false;
+};
+
+struct InfoIndice {
+  std::string nome;         // the per-table name callers use
+  std::string nomeSqlite;   // "" for the key that is the table's rowid
+  std::vector<std::string> colunas;
+  std::vector<bool> desc;
+  std::vector<std::string> colacoes;
+  bool unico = false;
+  bool primario = false;
+};
+
+struct InfoTabela {
+  std::string esquema;  // "main" or an attached alias
+  std::string nome;     // as stored
+  bool vinculo = false;
+  bool visao = false;
+  std::string connect, origem;
+  long atributos = 0;
+  std::vector<InfoCampo> campos;
+  std::vector<InfoIndice> indices;
+
+  const InfoCampo* Campo(std::string_view n) const;
+  const InfoIndice* Indice(std::string_view n) const;
+};
+
+// What a failing SQLite call was doing, to choose the Jet number.
+enum class Contexto { Consulta, Insert, Update, Delete, Ddl, Abrir, Outro };
+
+class ImplRecordsetBase {
+ public:
+  virtual ~ImplRecordsetBase() = default;
+  virtual void FecharPorBase() = 0;
+};
+
+class Conexao : public std::enable_shared_from_this<Conexao> {
+ public:
+  static std::shared_ptr<Conexao> Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
+                                        std::string_view connect);
+  static std::shared_ptr<Conexao> Criar(std::string_view nome);
+  ~Conexao();
+
+  sqlite3* Db() const;  // 3420 once closed
+  bool Aberta() const { return db_ != nullptr; }
+  void Fechar();
+  const std::string& Nome() const { return nome_; }
+  const std::string& Connect() const { return connect_; }
+  bool SomenteLeitura() const { return somenteLeitura_; }
+
+  long registrosAfetados = 0;
+
+  Stmt Preparar(std::string_view sql, Contexto ctx);
+  // Steps to SQLITE_DONE or SQLITE_ROW, mapping failures.
+  int Passo(sqlite3_stmt* st, Contexto ctx);
+  void Executar(std::string_view sql, Contexto ctx = Contexto::Outro);
+  [[noreturn]] void Falhar(int rc, Contexto ctx, std::string_view nomeObjeto = {});
+
+  // Runs `corpo` inside a savepoint: everything or nothing reaches the file.
+  void EmTransacao(const std::function<void()>& corpo, Contexto ctx);
+
+  // The schema alias of an external database file, attached on first use with its
+  // path bound as a parameter.
+  std::string Anexar(const std::string& caminho);
+
+  // Catalogue of a table in a schema; null when there is no such table or link.
+  const InfoTabela* Tabela(std::string_view esquema, std::string_view nome);
+  void InvalidarCatalogo() { tabelas_.clear(); }
+  bool TemTabelaCatalogo(std::string_view esquema, std::string_view tabela);
+  void GarantirCatalogo(std::string_view esquema = "main");
+  // Names of the tables, views and links of the main schema (not the engine's own).
+  std::vector<std::string> NomesTabelas();
+
+  // A failure raised inside a Jet function during a statement, kept until the
+  // statement's failure is mapped.
+  std::optional<plataforma::ErroNumerado> erroFuncao;
+
+  void Registrar(const std::shared_ptr<ImplRecordsetBase>& rs);
+
+ private:
+  Conexao() = default;
+  void Configurar(bool exclusivo);
+
+  BancoSqlite db_;
+  std::string nome_;
+  std::string connect_;
+  bool somenteLeitura_ = false;
+  std::map<std::string, std::string> anexos_;  // path -> alias
+  std::map<std::string, std::unique_ptr<InfoTabela>> tabelas_;
+  std::map<std::string, bool> catalogoExiste_;
+  std::vector<std::weak_ptr<ImplRecordsetBase>> recordsets_;
+  int savepoints_ = 0;
+};
+
+std::string Minusculas(std::string_view s);
+bool IgualSemCaixa(std::string_view a, std::string_view b);
+
+// Registers the Jet functions (FuncoesJet.cpp).
+void RegistrarFuncoesJet(sqlite3* db, Conexao* conexao);
+
+}  // namespace motor::interno

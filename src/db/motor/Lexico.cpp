@@ -1,0 +1,207 @@
+#include "db/motor/Lexico.h"
+
+#include <cctype>
+
+#include "db/motor/ErrosJet.h"
+
+namespace motor::sql {
+namespace {
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool InicioNome(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool ParteNome(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
+
+size_t TamanhoUtf8(std::string_view s, size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  size_t n;
+  unsigned v;
+  if (b0 < 0x80) return 1;
+  if ((b0 & 0xE0) == 0xC0) { n = 2; v = b0 & 0x1F; }
+  else if ((b0 & 0xF0) == 0xE0) { n = 3; v = b0 & 0x0F; }
+  else if ((b0 & 0xF8) == 0xF0) { n = 4; v = b0 & 0x07; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (b & 0x3F);
+  }
+  if ((n == 2 && v < 0x80) || (n == 3 && v < 0x800) || (n == 4 && v < 0x10000) || v > 0x10FFFF ||
+      (v >= 0xD800 && v <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+[[noreturn]] void FalhaSintaxe(std::string_view sql) {
+  throw ErroJet(jet::SintaxeExpressao, {Utf8Reparado(sql.substr(0, 200))});
+}
+
+// Finds the end of "[MS Access;...]": the path runs from "DATABASE=" to ";pwd=" when
+// the password clause is there (paths may hold ";", "]" and blanks), else to the first
+// "]" followed by ".". Returns the position of the closing "]" or npos.
+size_t FimExterno(std::string_view sql, size_t abre, std::string& caminho) {
+  std::string maiusc;
+  maiusc.reserve(sql.size());
+  for (char c : sql) maiusc += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const size_t db = maiusc.find("DATABASE=", abre);
+  if (db == std::string::npos) return std::string::npos;
+  const size_t inicio = db + 9;
+  size_t pwd = maiusc.find(";PWD=", inicio);
+  const size_t proximoExterno = maiusc.find("[MS ACCESS;", inicio);
+  if (pwd != std::string::npos && (proximoExterno == std::string::npos || pwd < proximoExterno)) {
+    const size_t fecha = sql.find(']', pwd);
+    if (fecha == std::string::npos) return std::string::npos;
+    caminho = std::string(sql.substr(inicio, pwd - inicio));
+    return fecha;
+  }
+  const size_t fecha = sql.find("].", inicio);
+  if (fecha == std::string::npos) return std::string::npos;
+  caminho = std::string(sql.substr(inicio, fecha - inicio));
+  return fecha;
+}
+
+}  // namespace
+
+bool Token::Eh(std::string_view palavra) const {
+  return tipo == TipoToken::Nome && IgualSemCaixa(texto, palavra);
+}
+
+bool Utf8Valido(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = TamanhoUtf8(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Utf8Reparado(std::string_view s) {
+  std::string r;
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = TamanhoUtf8(s, i);
+    if (n == 0) {
+      r += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      r.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return r;
+}
+
+std::vector<Token> Tokenizar(std::string_view sql) {
+  if (!Utf8Valido(sql) || sql.find('\0') != std::string_view::npos) FalhaSintaxe(sql);
+  std::vector<Token> tokens;
+  size_t i = 0;
+  const size_t n = sql.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(sql[i]);
+    if (std::isspace(c)) {
+      ++i;
+      continue;
+    }
+    Token t;
+    t.posicao = i;
+    if (InicioNome(c)) {
+      size_t j = i + 1;
+      while (j < n && ParteNome(static_cast<unsigned char>(sql[j]))) ++j;
+      t.tipo = TipoToken::Nome;
+      t.texto = std::string(sql.substr(i, j - i));
+      i = j;
+    } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+      size_t j = i;
+      while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
+      if (j < n && sql[j] == '.') {
+        ++j;
+        while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
+      }
+      if (j < n && (sql[j] == 'e' || sql[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < n && (sql[k] == '+' || sql[k] == '-')) ++k;
+        if (k < n && std::isdigit(static_cast<unsigned char>(sql[k]))) {
+          while (k < n && std::isdigit(static_cast<unsigned char>(sql[k]))) ++k;
+          j = k;
+        }
+      }
+      if (j < n && InicioNome(static_cast<unsigned char>(sql[j]))) FalhaSintaxe(sql);
+      t.tipo = TipoToken::Numero;
+      t.texto = std::string(sql.substr(i, j - i));
+      i = j;
+    } else if (c == '\'' || c == '"') {
+      const char aspa = static_cast<char>(c);
+      std::string valor;
+      size_t j = i + 1;
+      for (;;) {
+        if (j >= n) FalhaSintaxe(sql);
+        if (sql[j] == aspa) {
+          if (j + 1 < n && sql[j + 1] == aspa) {
+            valor += aspa;
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        valor += sql[j++];
+      }
+      t.tipo = TipoToken::Texto;
+      t.texto = std::move(valor);
+      i = j;
+    } else if (c == '[') {
+      static constexpr std::string_view kExterno = "[MS ACCESS;";
+      if (IgualSemCaixa(sql.substr(i, kExterno.size()), kExterno)) {
+        std::string caminho;
+        const size_t fecha = FimExterno(sql, i, caminho);
+        if (fecha == std::string::npos) FalhaSintaxe(sql);
+        t.tipo = TipoToken::Externo;
+        t.texto = std::move(caminho);
+        i = fecha + 1;
+      } else {
+        const size_t fecha = sql.find(']', i + 1);
+        if (fecha == std::string::npos || fecha == i + 1) FalhaSintaxe(sql);
+        t.tipo = TipoToken::NomeColchetes;
+        t.texto = std::string(sql.substr(i + 1, fecha - i - 1));
+        i = fecha + 1;
+      }
+    } else if (c == '#') {
+      const size_t fecha = sql.find('#', i + 1);
+      if (fecha == std::string::npos || fecha - i > 40) FalhaSintaxe(sql);
+      t.tipo = TipoToken::Data;
+      t.texto = std::string(sql.substr(i + 1, fecha - i - 1));
+      i = fecha + 1;
+    } else {
+      static constexpr std::string_view kDuplos[] = {"<>", "<=", ">=", "!="};
+      t.tipo = TipoToken::Simbolo;
+      bool achou = false;
+      for (auto d : kDuplos) {
+        if (sql.substr(i, 2) == d) {
+          t.texto = std::string(d);
+          i += 2;
+          achou = true;
+          break;
+        }
+      }
+      if (!achou) {
+        static constexpr std::string_view kSimples = "=<>+-*/\\^&(),.;!?";
+        if (kSimples.find(static_cast<char>(c)) == std::string_view::npos) FalhaSintaxe(sql);
+        t.texto = std::string(1, static_cast<char>(c));
+        ++i;
+      }
+    }
+    tokens.push_back(std::move(t));
+  }
+  Token fim;
+  fim.posicao = n;
+  tokens.push_back(fim);
+  return tokens;
+}
+
+}  // namespace motor::sql

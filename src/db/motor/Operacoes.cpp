@@ -1,0 +1,142 @@
+#include "db/motor/Operacoes.h"
+
+#include <new>
+
+#include "db/motor/Analisador.h"
+#include "db/motor/Emissor.h"
+#include "db/motor/ErrosJet.h"
+#include "db/motor/Lexico.h"
+#include "db/motor/RecordsetImpl.h"
+
+namespace motor::interno {
+namespace {
+
+[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
+  throw RegistrarFalha(ErroJet(numero, nomes));
+}
+
+bool EhOdbc(std::string_view connect) { return connect.size() >= 5 && IgualSemCaixa(connect.substr(0, 5), "ODBC;"); }
+
+// The name when the text is one table name (bare or in brackets), else "".
+std::string NomeSozinho(std::string_view origem) {
+  std::vector<sql::Token> t;
+  try {
+    t = sql::Tokenizar(origem);
+  } catch (const plataforma::ErroNumerado&) {
+    return {};
+  }
+  if (t.size() == 2 && (t[0].tipo == sql::TipoToken::NomeColchetes ||
+                        (t[0].tipo == sql::TipoToken::Nome && !t[0].Eh("SELECT"))))
+    return t[0].texto;
+  return {};
+}
+
+}  // namespace
+
+void Proteger(const std::function<void()>& operacao) {
+  const unsigned long geracao = GeracaoDasFalhas();
+  try {
+    operacao();
+  } catch (const plataforma::ErroNumerado& e) {
+    if (GeracaoDasFalhas() == geracao) throw RegistrarFalha(e);
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw RegistrarFalha(ErroJet(jet::RecursosExcedidos));
+  } catch (const std::exception&) {
+    throw RegistrarFalha(ErroJet(3000));
+  }
+}
+
+bool ConsultaArmazenada(Conexao& c, std::string_view nome, std::string& sql, std::string& connect) {
+  if (!c.TemTabelaCatalogo("main", "motor_consultas")) return false;
+  Stmt st = c.Preparar("SELECT sql, connect FROM motor_consultas WHERE nome = ?1", Contexto::Consulta);
+  VincularTexto(st.get(), 1, nome);
+  if (c.Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return false;
+  sql = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+  connect = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+  return true;
+}
+
+std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std::string_view origem,
+                                          TipoRecordset tipo, int opcoes) {
+  c->Db();
+  const bool somenteLeitura = (opcoes & opcao::SomenteLeitura) != 0 || tipo == TipoRecordset::Snapshot;
+  const std::string nome = NomeSozinho(origem);
+  if (!nome.empty()) {
+    const InfoTabela* info = c->Tabela("main", nome);
+    if (!info) {
+      std::string sql, connect;
+      if (!ConsultaArmazenada(*c, nome, sql, connect)) Lancar(jet::TabelaDesconhecida, {nome});
+      if (EhOdbc(connect))
+        sql::FalharOdbc("A consulta de passagem '" + nome + "' precisa de uma conexão ODBC, que não está disponível.");
+      return AbrirRecordset(c, sql, tipo == TipoRecordset::Tabela ? TipoRecordset::Dynaset : tipo, opcoes);
+    }
+    if (info->vinculo)
+      sql::FalharOdbc("A tabela vinculada '" + info->nome + "' depende de uma conexão ODBC, que não está disponível.");
+    if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao)
+      return std::make_unique<Recordset>(AbrirTabela(c, *info, somenteLeitura));
+    if (tipo == TipoRecordset::Tabela) Lancar(jet::OperacaoInvalida);
+    return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]",
+                          tipo == TipoRecordset::Padrao ? TipoRecordset::Dynaset : tipo, opcoes);
+  }
+  sql::Instrucao i = sql::Analisar(origem);
+  if (i.tipo != sql::Instrucao::Tipo::Select || !i.select->into.empty() || tipo == TipoRecordset::Tabela)
+    Lancar(jet::OperacaoInvalida);
+  sql::Emissor e(*c);
+  e.IncluirRowid(!somenteLeitura);
+  const std::string texto = e.Select(*i.select);
+  return std::make_unique<Recordset>(AbrirConsulta(c, texto, tipo == TipoRecordset::Padrao ? TipoRecordset::Dynaset : tipo,
+                                                   somenteLeitura, e.EsquemaUnico(), e.TabelaUnica()));
+}
+
+long ExecutarJet(Conexao& c, std::string_view sql) {
+  c.Db();
+  sql::Instrucao i = sql::Analisar(sql);
+  using T = sql::Instrucao::Tipo;
+  switch (i.tipo) {
+    case T::Select: {
+      if (i.select->into.empty()) Lancar(jet::ExecutarSelecao);
+      if (c.Tabela("main", i.select->into)) Lancar(jet::TabelaJaExiste, {i.select->into});
+      sql::Emissor e(c);
+      const std::string texto = "CREATE TABLE " + Aspas(i.select->into) + " AS " + e.Select(*i.select);
+      c.EmTransacao([&] { c.Executar(texto, Contexto::Ddl); }, Contexto::Ddl);
+      c.InvalidarCatalogo();
+      Stmt st = c.Preparar("SELECT count(*) FROM " + Aspas(i.select->into), Contexto::Consulta);
+      c.Passo(st.get(), Contexto::Consulta);
+      return static_cast<long>(sqlite3_column_int64(st.get(), 0));
+    }
+    case T::Insert:
+    case T::Update:
+    case T::Delete: {
+      const Contexto ctx = i.tipo == T::Insert ? Contexto::Insert : (i.tipo == T::Update ? Contexto::Update : Contexto::Delete);
+      sql::Emissor e(c);
+      const std::string texto = e.Instrucao(i);
+      Stmt st = c.Preparar(texto, ctx);
+      c.Passo(st.get(), ctx);
+      return sqlite3_changes(c.Db());
+    }
+    default:
+      ExecutarDdl(c, i);
+      return 0;
+  }
+}
+
+std::string Traduzir(Conexao& c, std::string_view sql) {
+  sql::Instrucao i = sql::Analisar(sql);
+  using T = sql::Instrucao::Tipo;
+  if (i.tipo != T::Select && i.tipo != T::Insert && i.tipo != T::Update && i.tipo != T::Delete) return {};
+  sql::Emissor e(c);
+  return e.Instrucao(i);
+}
+
+plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet) {
+  sql::Instrucao i = sql::Analisar("SELECT " + expressaoJet);
+  if (!i.select || i.select->itens.size() != 1 || !i.select->itens[0].expr || !i.select->de.empty())
+    return plataforma::Variant::Null();
+  sql::Emissor e(c);
+  Stmt st = c.Preparar("SELECT " + e.Expressao(*i.select->itens[0].expr), Contexto::Consulta);
+  if (c.Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return plataforma::Variant::Null();
+  return LerValor(sqlite3_column_value(st.get(), 0));
+}
+
+}  // namespace motor::interno

@@ -1,0 +1,132 @@
+#include "db/motor/RecordsetImpl.h"
+
+#include "db/motor/ErrosJet.h"
+#include "plataforma/Texto.h"
+
+namespace motor::interno {
+
+using plataforma::Variant;
+
+namespace {
+[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
+  throw RegistrarFalha(ErroJet(numero, nomes));
+}
+}  // namespace
+
+void ImplRecordset::VerificarAberto() const {
+  if (fechado_ || !conexao_->Aberta()) Lancar(jet::ObjetoInvalido);
+}
+
+const std::string& ImplRecordset::Indice() const {
+  static const std::string vazio;
+  return vazio;
+}
+
+void ImplRecordset::Indice(std::string_view) { Lancar(jet::OperacaoNaoSuportada); }
+
+void ImplRecordset::Seek(std::string_view, const std::vector<Variant>&) { Lancar(jet::OperacaoNaoSuportada); }
+
+int ImplRecordset::Posicao(std::string_view nome) const {
+  for (size_t i = 0; i < colunas_.size(); ++i)
+    if (IgualSemCaixa(colunas_[i].nome, nome)) return static_cast<int>(i);
+  // "TABLE.COLUMN" for a name that two tables of a join share.
+  const size_t ponto = nome.rfind('.');
+  if (ponto != std::string_view::npos) {
+    const auto tabela = nome.substr(0, ponto), coluna = nome.substr(ponto + 1);
+    for (size_t i = 0; i < colunas_.size(); ++i)
+      if (IgualSemCaixa(colunas_[i].tabela, tabela) && IgualSemCaixa(colunas_[i].nome, coluna))
+        return static_cast<int>(i);
+  }
+  Lancar(jet::ItemNaoEncontrado);
+}
+
+Variant ImplRecordset::Valor(int coluna) const {
+  VerificarAberto();
+  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) Lancar(jet::ItemNaoEncontrado);
+  if (modoEdicao_ != 0) return buffer_[coluna];
+  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  return ValorAtual(coluna);
+}
+
+void ImplRecordset::DefinirValor(int coluna, const Variant& v) {
+  VerificarAberto();
+  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) Lancar(jet::ItemNaoEncontrado);
+  if (modoEdicao_ == 0) Lancar(jet::UpdateSemEdit);
+  const Coluna& c = colunas_[coluna];
+  if (c.origem.empty()) Lancar(jet::CampoNaoAtualizavel);
+  Variant convertido;
+  try {
+    convertido = c.conhecido ? ConverterParaCampo(v, c.tipo) : (v.IsEmpty() ? Variant::Null() : v);
+  } catch (const plataforma::ErroNumerado&) {
+    Lancar(jet::TipoIncompativelCriterio);
+  }
+  if (auto s = convertido.ComoString();
+      s && c.tipo == TipoCampo::Text && c.tamanho > 0 && plataforma::Len(*s) > c.tamanho)
+    Lancar(jet::CampoPequeno);
+  buffer_[coluna] = std::move(convertido);
+  alterado_[coluna] = true;
+}
+
+void ImplRecordset::AddNew() {
+  VerificarAberto();
+  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
+  buffer_.assign(colunas_.size(), Variant::Null());
+  alterado_.assign(colunas_.size(), false);
+  PreencherPadroes();
+  modoEdicao_ = 2;
+}
+
+void ImplRecordset::PreencherPadroes() {
+  for (size_t i = 0; i < colunas_.size(); ++i) {
+    const Coluna& c = colunas_[i];
+    if (c.padrao.empty() || c.origem.empty()) continue;
+    try {
+      Variant v = AvaliarPadrao(*conexao_, c.padrao);
+      if (v.IsNull()) continue;
+      buffer_[i] = c.conhecido ? ConverterParaCampo(v, c.tipo) : v;
+      alterado_[i] = true;
+    } catch (const plataforma::ErroNumerado&) {
+    }
+  }
+}
+
+void ImplRecordset::Edit() {
+  VerificarAberto();
+  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
+  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  buffer_.clear();
+  for (size_t i = 0; i < colunas_.size(); ++i) buffer_.push_back(ValorAtual(static_cast<int>(i)));
+  alterado_.assign(colunas_.size(), false);
+  modoEdicao_ = 1;
+}
+
+void ImplRecordset::Update() {
+  VerificarAberto();
+  if (modoEdicao_ == 0) Lancar(jet::UpdateSemEdit);
+  const bool adicionando = modoEdicao_ == 2;
+  conexao_->EmTransacao([&] { Gravar(adicionando); }, adicionando ? Contexto::Insert : Contexto::Update);
+  modoEdicao_ = 0;
+  buffer_.clear();
+  alterado_.clear();
+}
+
+void ImplRecordset::CancelUpdate() {
+  VerificarAberto();
+  modoEdicao_ = 0;
+  buffer_.clear();
+  alterado_.clear();
+}
+
+void ImplRecordset::Delete() {
+  VerificarAberto();
+  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
+  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  conexao_->EmTransacao([&] { ExcluirAtual(); }, Contexto::Delete);
+}
+
+void ImplRecordset::Close() {
+  VerificarAberto();
+  fechado_ = true;
+}
+
+}  // namespace motor::interno

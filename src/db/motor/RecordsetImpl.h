@@ -1,0 +1,91 @@
+// The two kinds of recordset behind the public Recordset: rows of a query, read whole
+// when opened (so that no read lock stays on the file between calls), and table
+// recordsets that move along an index one indexed lookup at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/motor/Conexao.h"
+#include "plataforma/Valor.h"
+
+namespace motor::interno {
+
+struct Coluna {
+  std::string nome;
+  std::string tabela;   // table the column comes from ("" for an expression)
+  std::string origem;   // column name in that table
+  TipoCampo tipo = TipoCampo::Text;
+  bool conhecido = false;
+  long tamanho = 0;
+  bool obrigatorio = false;
+  std::string padrao;  // the catalogue's default, applied by AddNew
+};
+
+class ImplRecordset : public ImplRecordsetBase {
+ public:
+  ImplRecordset(std::shared_ptr<Conexao> c, TipoRecordset tipo, bool somenteLeitura)
+      : conexao_(std::move(c)), tipo_(tipo), somenteLeitura_(somenteLeitura) {}
+
+  TipoRecordset Tipo() const { return tipo_; }
+  virtual bool Atualizavel() const = 0;
+  virtual bool Eof() const = 0;
+  virtual bool Bof() const = 0;
+  virtual long RecordCount() = 0;
+  virtual void MoveFirst() = 0;
+  virtual void MoveNext() = 0;
+  virtual void MovePrevious() = 0;
+  virtual void MoveLast() = 0;
+  virtual plataforma::Variant ValorAtual(int coluna) const = 0;
+
+  virtual const std::string& Indice() const;
+  virtual void Indice(std::string_view nome);
+  virtual void Seek(std::string_view comparacao, const std::vector<plataforma::Variant>& chave);
+  virtual bool NoMatch() const { return noMatch_; }
+
+  const std::vector<Coluna>& Colunas() const { return colunas_; }
+  int Posicao(std::string_view nome) const;  // 3265 when missing
+
+  plataforma::Variant Valor(int coluna) const;
+  void DefinirValor(int coluna, const plataforma::Variant& v);
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  int EditMode() const { return modoEdicao_; }
+
+  void Close();
+  void FecharPorBase() override { fechado_ = true; }
+  void VerificarAberto() const;
+
+ protected:
+  // Writes the edit buffer: an insert (adding) or an update of the current row.
+  virtual void Gravar(bool adicionando) = 0;
+  virtual void ExcluirAtual() = 0;
+  virtual bool TemLinhaAtual() const = 0;
+  void PreencherPadroes();
+
+  std::shared_ptr<Conexao> conexao_;
+  TipoRecordset tipo_;
+  bool somenteLeitura_;
+  bool fechado_ = false;
+  bool noMatch_ = false;
+  std::vector<Coluna> colunas_;
+  int modoEdicao_ = 0;
+  std::vector<plataforma::Variant> buffer_;
+  std::vector<bool> alterado_;
+};
+
+// The value of a Jet default-value expression (Null when it cannot be computed).
+plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet);
+
+// The query recordset. The statement is run to the end when opened.
+std::shared_ptr<ImplRecordset> AbrirConsulta(std::shared_ptr<Conexao> c, const std::string& sqlSqlite,
+                                             TipoRecordset tipo, bool somenteLeitura, const std::string& esquema,
+                                             const std::string& tabelaEditavel);
+// The table recordset on a local table.
+std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, const InfoTabela& tabela, bool somenteLeitura);
+
+}  // namespace motor::interno

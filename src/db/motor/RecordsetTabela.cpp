@@ -1,0 +1,307 @@
+#include <utility>
+
+#include "db/motor/ErrosJet.h"
+#include "db/motor/RecordsetImpl.h"
+
+namespace motor::interno {
+namespace {
+
+using plataforma::Variant;
+
+[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
+  throw RegistrarFalha(ErroJet(numero, nomes));
+}
+
+// One key column of the current order: the index's columns, then the rowid.
+struct ColunaChave {
+  std::string expr;  // quoted name with the index's collation, or "rowid"
+  bool desc = false;
+};
+
+class ImplTabela : public ImplRecordset {
+ public:
+  ImplTabela(std::shared_ptr<Conexao> c, const InfoTabela& info, bool somenteLeitura)
+      : ImplRecordset(std::move(c), TipoRecordset::Tabela, somenteLeitura), info_(info) {
+    alvo_ = Aspas(info_.esquema) + "." + Aspas(info_.nome);
+    selecao_ = "SELECT rowid";
+    for (const auto& campo : info_.campos) {
+      Coluna col;
+      col.nome = col.origem = campo.nome;
+      col.tabela = info_.nome;
+      col.tipo = campo.tipo;
+      col.conhecido = campo.conhecido;
+      col.tamanho = campo.tamanho;
+      col.obrigatorio = campo.obrigatorio;
+      if (!campo.padraoSqlite) col.padrao = campo.padrao;
+      colunas_.push_back(std::move(col));
+      selecao_ += ", " + Aspas(campo.nome);
+    }
+    selecao_ += " FROM " + alvo_;
+    DefinirOrdem(nullptr);
+    Primeira(false);
+  }
+
+  bool Atualizavel() const override { return !somenteLeitura_ && !conexao_->SomenteLeitura(); }
+  bool Eof() const override {
+    VerificarAberto();
+    return eof_;
+  }
+  bool Bof() const override {
+    VerificarAberto();
+    return bof_;
+  }
+  long RecordCount() override {
+    VerificarAberto();
+    Stmt st = conexao_->Preparar("SELECT count(*) FROM " + alvo_, Contexto::Consulta);
+    conexao_->Passo(st.get(), Contexto::Consulta);
+    return static_cast<long>(sqlite3_column_int64(st.get(), 0));
+  }
+  void MoveFirst() override {
+    VerificarAberto();
+    Primeira(false);
+  }
+  void MoveLast() override {
+    VerificarAberto();
+    Primeira(true);
+  }
+  void MoveNext() override {
+    VerificarAberto();
+    if (eof_) Lancar(jet::SemRegistroAtual);
+    if (bof_) {
+      Primeira(false);
+      return;
+    }
+    Vizinha(false);
+  }
+  void MovePrevious() override {
+    VerificarAberto();
+    if (bof_) Lancar(jet::SemRegistroAtual);
+    if (eof_) {
+      Primeira(true);
+      return;
+    }
+    Vizinha(true);
+  }
+  Variant ValorAtual(int coluna) const override {
+    if (excluido_) Lancar(jet::RegistroExcluido);
+    return linha_[coluna];
+  }
+
+  const std::string& Indice() const override { return nomeIndice_; }
+  void Indice(std::string_view nome) override {
+    VerificarAberto();
+    const InfoIndice* ind = info_.Indice(nome);
+    if (!ind) Lancar(jet::NaoEhIndice, {nome});
+    DefinirOrdem(ind);
+    nomeIndice_ = ind->nome;
+    Primeira(false);
+  }
+
+  void Seek(std::string_view comparacao, const std::vector<Variant>& chave) override {
+    VerificarAberto();
+    if (!indice_) Lancar(jet::OperacaoSemIndice);
+    if (chave.empty() || chave.size() > indice_->colunas.size() || chave.size() > 10) Lancar(jet::ArgumentoInvalido);
+    std::vector<Variant> valores;
+    for (size_t i = 0; i < chave.size(); ++i) {
+      const InfoCampo* campo = info_.Campo(indice_->colunas[i]);
+      try {
+        valores.push_back(campo && campo->conhecido ? ConverterParaCampo(chave[i], campo->tipo)
+                                                    : (chave[i].IsEmpty() ? Variant::Null() : chave[i]));
+      } catch (const plataforma::ErroNumerado&) {
+        Lancar(jet::TipoIncompativelCriterio);
+      }
+    }
+    std::string condicao;
+    bool reverso = false;
+    if (comparacao == "=") {
+      for (size_t i = 0; i < valores.size(); ++i) {
+        if (i) condicao += " AND ";
+        condicao += chaves_[i].expr + (valores[i].IsNull() ? " IS NULL" : " = ?" + std::to_string(i + 1));
+      }
+    } else if (comparacao == ">=" || comparacao == ">") {
+      condicao = Depois(valores, comparacao == ">=", false);
+    } else if (comparacao == "<=" || comparacao == "<") {
+      condicao = Depois(valores, comparacao == "<=", true);
+      reverso = true;
+    } else {
+      Lancar(jet::ArgumentoInvalido);
+    }
+    const bool achou = Buscar(condicao, valores, reverso);
+    noMatch_ = !achou;
+    if (!achou) {
+      eof_ = true;
+      bof_ = false;
+    }
+  }
+
+ protected:
+  bool TemLinhaAtual() const override {
+    if (excluido_) Lancar(jet::RegistroExcluido);
+    return !eof_ && !bof_;
+  }
+
+  void Gravar(bool adicionando) override {
+    std::vector<int> usados;
+    for (size_t i = 0; i < colunas_.size(); ++i)
+      if (alterado_[i]) usados.push_back(static_cast<int>(i));
+    std::string sql;
+    if (adicionando) {
+      if (usados.empty()) {
+        sql = "INSERT INTO " + alvo_ + " DEFAULT VALUES";
+      } else {
+        std::string nomes, marcas;
+        for (size_t k = 0; k < usados.size(); ++k) {
+          nomes += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem);
+          marcas += (k ? ", ?" : "?");
+        }
+        sql = "INSERT INTO " + alvo_ + " (" + nomes + ") VALUES (" + marcas + ")";
+      }
+    } else {
+      if (usados.empty()) return;
+      sql = "UPDATE " + alvo_ + " SET ";
+      for (size_t k = 0; k < usados.size(); ++k) sql += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem) + " = ?";
+      sql += " WHERE rowid = ?";
+    }
+    Stmt st = conexao_->Preparar(sql, adicionando ? Contexto::Insert : Contexto::Update);
+    for (size_t k = 0; k < usados.size(); ++k) Vincular(st.get(), static_cast<int>(k + 1), buffer_[usados[k]]);
+    if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowid_);
+    conexao_->Passo(st.get(), adicionando ? Contexto::Insert : Contexto::Update);
+    if (!adicionando) {
+      Buscar("rowid = ?1", {Variant(static_cast<double>(rowid_))}, false);
+    }
+  }
+
+  void ExcluirAtual() override {
+    Stmt st = conexao_->Preparar("DELETE FROM " + alvo_ + " WHERE rowid = ?", Contexto::Delete);
+    sqlite3_bind_int64(st.get(), 1, rowid_);
+    conexao_->Passo(st.get(), Contexto::Delete);
+    excluido_ = true;
+  }
+
+ private:
+  void DefinirOrdem(const InfoIndice* ind) {
+    indiceCopia_ = ind ? *ind : InfoIndice{};
+    indice_ = ind ? &indiceCopia_ : nullptr;
+    chaves_.clear();
+    if (ind) {
+      for (size_t i = 0; i < ind->colunas.size(); ++i) {
+        ColunaChave k;
+        k.expr = Aspas(ind->colunas[i]);
+        if (!ind->colacoes[i].empty()) k.expr += " COLLATE " + ind->colacoes[i];
+        k.desc = ind->desc[i];
+        chaves_.push_back(std::move(k));
+      }
+    }
+    chaves_.push_back({"rowid", false});
+    posicaoChaves_.clear();
+    for (size_t i = 0; i + 1 < chaves_.size(); ++i) {
+      int pos = -1;
+      for (size_t c = 0; c < colunas_.size(); ++c)
+        if (IgualSemCaixa(colunas_[c].origem, indice_->colunas[i])) pos = static_cast<int>(c);
+      posicaoChaves_.push_back(pos);
+    }
+  }
+
+  std::string Ordem(bool reverso) const {
+    std::string r = " ORDER BY ";
+    for (size_t i = 0; i < chaves_.size(); ++i) {
+      if (i) r += ", ";
+      r += chaves_[i].expr + ((chaves_[i].desc != reverso) ? " DESC" : "");
+    }
+    return r;
+  }
+
+  // Rows after (before, when reverso) the given key prefix in index order; with
+  // `inclusivo` the rows equal to the prefix count too. Parameters ?1.. are the
+  // non-null values in order.
+  std::string Depois(const std::vector<Variant>& v, bool inclusivo, bool reverso) const {
+    std::string r, igual;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const std::string p = "?" + std::to_string(i + 1);
+      const bool depoisEhMaior = chaves_[i].desc == reverso;
+      std::string maior;
+      if (v[i].IsNull()) {
+        maior = depoisEhMaior ? chaves_[i].expr + " IS NOT NULL" : std::string("0");
+      } else {
+        maior = depoisEhMaior ? chaves_[i].expr + " > " + p
+                              : "(" + chaves_[i].expr + " < " + p + " OR " + chaves_[i].expr + " IS NULL)";
+      }
+      r += (r.empty() ? "(" : " OR (") + igual + (igual.empty() ? "" : " AND ") + maior + ")";
+      igual += (igual.empty() ? "" : " AND ") + chaves_[i].expr + (v[i].IsNull() ? " IS NULL" : " = " + p);
+    }
+    if (inclusivo) r += " OR (" + igual + ")";
+    // A range on the first column lets SQLite start inside the index.
+    if (!v.empty() && !v[0].IsNull() && chaves_[0].desc == reverso)
+      r = chaves_[0].expr + " >= ?1 AND (" + r + ")";
+    else if (!v.empty() && !v[0].IsNull() && chaves_[0].desc != reverso && chaves_.size() > 1)
+      r = "(" + chaves_[0].expr + " <= ?1 OR " + chaves_[0].expr + " IS NULL) AND (" + r + ")";
+    return r;
+  }
+
+  // Moves to the first row (in order, or reversed) that meets the condition.
+  bool Buscar(const std::string& condicao, const std::vector<Variant>& valores, bool reverso) {
+    std::string sql = selecao_;
+    if (!condicao.empty()) sql += " WHERE " + condicao;
+    sql += Ordem(reverso) + " LIMIT 1";
+    Stmt st = conexao_->Preparar(sql, Contexto::Consulta);
+    for (size_t i = 0; i < valores.size(); ++i)
+      if (!valores[i].IsNull()) Vincular(st.get(), static_cast<int>(i + 1), valores[i]);
+    excluido_ = false;
+    if (conexao_->Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return false;
+    rowid_ = sqlite3_column_int64(st.get(), 0);
+    linha_.clear();
+    chave_.clear();
+    for (size_t i = 0; i < colunas_.size(); ++i)
+      linha_.push_back(LerColuna(st.get(), static_cast<int>(i + 1), colunas_[i].tipo, colunas_[i].conhecido));
+    chave_.resize(posicaoChaves_.size());
+    for (size_t k = 0; k < posicaoChaves_.size(); ++k)
+      if (posicaoChaves_[k] >= 0) chave_[k] = LerValor(sqlite3_column_value(st.get(), posicaoChaves_[k] + 1));
+    chave_.push_back(Variant(static_cast<double>(rowid_)));
+    eof_ = bof_ = false;
+    return true;
+  }
+
+  void Primeira(bool ultima) {
+    if (!Buscar("", {}, ultima)) {
+      eof_ = bof_ = true;
+    }
+  }
+
+  void Vizinha(bool anterior) {
+    std::vector<Variant> chave = chave_;
+    // The rowid takes part as the last key column.
+    std::string condicao = Depois(chave, false, anterior);
+    if (!Buscar(condicao, chave, anterior)) {
+      if (anterior) {
+        bof_ = true;
+        eof_ = false;
+      } else {
+        eof_ = true;
+        bof_ = false;
+      }
+    }
+  }
+
+  InfoTabela info_;
+  std::string alvo_, selecao_;
+  InfoIndice indiceCopia_;
+  const InfoIndice* indice_ = nullptr;
+  std::string nomeIndice_;
+  std::vector<ColunaChave> chaves_;
+  std::vector<int> posicaoChaves_;
+  std::vector<Variant> linha_;
+  std::vector<Variant> chave_;
+  sqlite3_int64 rowid_ = 0;
+  bool eof_ = true, bof_ = true;
+  bool excluido_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, const InfoTabela& tabela, bool somenteLeitura) {
+  auto rs = std::make_shared<ImplTabela>(c, tabela, somenteLeitura);
+  c->Registrar(rs);
+  return rs;
+}
+
+}  // namespace motor::interno

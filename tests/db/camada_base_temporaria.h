@@ -1,0 +1,118 @@
+// Scratch store databases for the database layer's tests: a temporary folder, database
+// files made through the engine itself (Jet DDL, then rows), links standing for SQL
+// Server tables, a recording user interface and fresh global instances.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/Camada_BaseDados.h"
+#include "db/motor/Motor.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Globais.h"
+#include "plataforma/Interface.h"
+
+namespace testes {
+
+// The link string of a linked TABELA_CONFIG, with a password that must never be shown.
+inline const std::string kVinculoOdbc =
+    "ODBC;DRIVER={SQL Server};SERVER=loja01;UID=zarvo;PWD=segredo-odbc;DATABASE=ZARVO";
+inline const std::string kSenhaBase = ";pwd=vestribo";
+
+class BaseTemporaria {
+ public:
+  BaseTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "zarvo-camada-XXXXXX").string();
+    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    pasta_ = modelo;
+    plataforma::Globais::Reiniciar();
+    motor::Errors().Limpar();
+    auto registro = std::make_unique<plataforma::InterfaceRegistro>();
+    registro_ = registro.get();
+    interfaceAntes_ = plataforma::TrocarInterface(std::move(registro));
+  }
+
+  ~BaseTemporaria() {
+    plataforma::Globais::Reiniciar();
+    plataforma::TrocarInterface(std::move(interfaceAntes_));
+    std::error_code ec;
+    std::filesystem::remove_all(pasta_, ec);
+  }
+
+  BaseTemporaria(const BaseTemporaria&) = delete;
+  BaseTemporaria& operator=(const BaseTemporaria&) = delete;
+
+  std::string Caminho(const std::string& nome) const { return (pasta_ / nome).string(); }
+  plataforma::InterfaceRegistro& Registro() { return *registro_; }
+  const std::vector<plataforma::InterfaceRegistro::Mensagem>& Mensagens() const {
+    return registro_->mensagens;
+  }
+
+  // A new database file with the Jet statements run in order; returns its path.
+  std::string Criar(const std::string& nome, std::initializer_list<std::string> comandos = {}) const {
+    const std::string caminho = Caminho(nome);
+    auto base = motor::CreateDatabase(caminho);
+    for (const std::string& sql : comandos) base->Execute(sql);
+    base->Close();
+    return caminho;
+  }
+
+  // Adds to the file a link named `tabela` to a server table, with the given fields, as
+  // the suite's SQL Server databases hold TABELA_CONFIG.
+  static void Vincular(const std::string& caminho, const std::string& tabela, const std::string& connect,
+                       const std::vector<std::pair<std::string, motor::TipoCampo>>& campos) {
+    auto base = motor::OpenDatabase(caminho);
+    motor::TableDef vinculo = base->CreateTableDef(tabela, 0, "dbo." + tabela, connect);
+    for (const auto& [nome, tipo] : campos)
+      vinculo.AppendField(motor::Field(nome, tipo, tipo == motor::TipoCampo::Text ? 50 : 0));
+    base->TableDefs().Append(vinculo);
+    base->Close();
+  }
+
+  // A database whose TABELA_CONFIG is a link to SQL Server (with the columns the layer
+  // reads when `comVersao`), plus a local table TABELA_MOV for the Jet path.
+  std::string CriarSqlServer(const std::string& nome, bool comVersao = false) const {
+    const std::string caminho =
+        Criar(nome, {"CREATE TABLE TABELA_MOV (CODIGO LONG, DESCRICAO TEXT(50))",
+                     "INSERT INTO TABELA_MOV VALUES (1, 'PRIMEIRO')"});
+    std::vector<std::pair<std::string, motor::TipoCampo>> campos = {{"SENHA", motor::TipoCampo::Text}};
+    if (comVersao) {
+      campos.emplace_back("MINHA_UN", motor::TipoCampo::Integer);
+      campos.emplace_back("VERSAO", motor::TipoCampo::Text);
+    }
+    Vincular(caminho, "TABELA_CONFIG", kVinculoOdbc, campos);
+    return caminho;
+  }
+
+  void GravarBytes(const std::string& nome, const std::string& bytes) const {
+    std::ofstream f(pasta_ / nome, std::ios::binary | std::ios::trunc);
+    f << bytes;
+  }
+
+ private:
+  std::filesystem::path pasta_;
+  std::unique_ptr<plataforma::Interface> interfaceAntes_;
+  plataforma::InterfaceRegistro* registro_ = nullptr;
+};
+
+// Runs `passo` and answers the exit status it ended the program with; -1 when it
+// returned normally.
+template <typename F>
+int StatusDeEncerramento(F&& passo) {
+  try {
+    passo();
+  } catch (const plataforma::ProgramaEncerrado& fim) {
+    return fim.codigoSaida;
+  }
+  return -1;
+}
+
+}  // namespace testes
