@@ -106,10 +106,13 @@ std::string Camada_BaseDados::Func_Get_Erros() const {
   try {
     std::string texto;
     for (const motor::ErroMotor& e : motor::Errors()) {
-      const std::string linha = "{" + std::to_string(e.Number) + " - " + e.Description + "}";
+      // Each description is cleaned on its own: a password clause at its end must not
+      // swallow the closing brace and the lines after it.
+      const std::string linha =
+          "{" + std::to_string(e.Number) + " - " + camada_bd::OcultarSenhas(e.Description) + "}";
       texto = texto.empty() ? linha : linha + kQuebra + texto;
     }
-    return camada_bd::OcultarSenhas(texto);
+    return texto;
   } catch (const std::exception&) {
     return {};
   }

@@ -12,11 +12,15 @@ constexpr std::size_t kMaximoPartesAccess = 5;
 
 bool EhNulo(std::string_view valor) { return plataforma::UCase(valor) == "NULL"; }
 
-// Optional sign, digits, optional decimal point: the only unquoted values accepted.
-bool EhNumero(std::string_view valor) {
-  std::string_view s = valor;
+std::string_view SemBrancos(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Optional sign, digits, optional decimal point.
+bool EhNumero(std::string_view valor) {
+  std::string_view s = SemBrancos(valor);
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
   bool digito = false, ponto = false;
   for (char c : s) {
@@ -29,6 +33,28 @@ bool EhNumero(std::string_view valor) {
     }
   }
   return digito;
+}
+
+// A Jet date literal such as #12/31/2024 10:30 PM#: nothing inside can end it early.
+bool EhDataJet(std::string_view valor) {
+  std::string_view s = SemBrancos(valor);
+  if (s.size() < 3 || s.front() != '#' || s.back() != '#') return false;
+  bool digito = false;
+  for (char c : s.substr(1, s.size() - 2)) {
+    const char m = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digito = true;
+    } else if (std::string_view("/-:. APM").find(m) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digito;
+}
+
+// What a value without apostrophes may be: a literal of Jet's, never a piece of SQL.
+bool EhLiteralSemAspas(std::string_view valor) {
+  const std::string m = plataforma::UCase(SemBrancos(valor));
+  return EhNumero(valor) || m == "TRUE" || m == "FALSE" || EhDataJet(valor);
 }
 
 }  // namespace
@@ -74,6 +100,8 @@ std::string SelecaoSeekSqlServer(std::string_view vTabela, std::string_view vCam
   const std::vector<std::string> campos = DividirLista(vCampos);
   const std::vector<std::string> valores = DividirLista(vValores);
   const std::vector<std::string> formatos = DividirLista(vFormato);
+  // A lookup without a key part would send "WHERE " alone to the server.
+  if (valores.empty()) throw motor::ErroJet(motor::jet::ArgumentoInvalido);
   if (campos.size() < valores.size() || formatos.size() < valores.size())
     plataforma::Lancar(plataforma::erro::IndiceForaDoIntervalo);
 
@@ -86,7 +114,7 @@ std::string SelecaoSeekSqlServer(std::string_view vTabela, std::string_view vCam
     } else if (plataforma::Trim(formatos[i]) == "1") {
       condicao += campos[i] + " = " + LiteralTexto(valor);
     } else {
-      if (!EhNumero(valor)) throw motor::ErroJet(motor::jet::TipoIncompativelCriterio);
+      if (!EhLiteralSemAspas(valor)) throw motor::ErroJet(motor::jet::TipoIncompativelCriterio);
       condicao += campos[i] + " = " + valor;
     }
   }

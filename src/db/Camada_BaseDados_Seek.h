@@ -12,7 +12,8 @@
 
 namespace camada_bd {
 
-// Items of a "|"-separated list; an empty text has no items.
+// Items of a "|"-separated list, as the platform's Split gives them: an empty text has
+// no items, "15|" has two.
 std::vector<std::string> DividirLista(std::string_view lista);
 
 // One key part per value: the text as given, or Null for "NULL" in any letter case.
@@ -21,8 +22,9 @@ std::vector<plataforma::Variant> ChaveSeekAccess(std::string_view vValores);
 
 // "SELECT * FROM " + table + " WHERE " + the parts joined with " AND ": a null test
 // " FIELD IS  NULL " for "NULL", else "FIELD = value" with format code 1 quoting a text.
-// Fails with 9 when fields or formats are fewer than values, with 3464 for a value
-// without format 1 that is not a number.
+// Fails with 3001 without values, with 9 when fields or formats are fewer than values,
+// with 3464 for a value without format 1 that is not a number, TRUE, FALSE or a
+// #date# literal.
 std::string SelecaoSeekSqlServer(std::string_view vTabela, std::string_view vCampos,
                                  std::string_view vValores, std::string_view vFormato);
 

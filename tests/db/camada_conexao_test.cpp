@@ -224,7 +224,7 @@ TEST(CamadaConexao, VersaoNoSqlServerPassaPelaConsultaPadraoEFalhaComoDefinicao)
 TEST(CamadaSondas, RespondemPeloCatalogoSemTocarNoRegistroDeErro) {
   BaseTemporaria t;
   const std::string caminho =
-      t.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_CLIENTE (CODIGO LONG, NOME TEXT(60), UN INTEGER, OBS MEMO)",
+      t.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_CLIENTE (CODIGO LONG, NOME TEXT(60), UN SMALLINT, OBS MEMO)",
                             "CREATE UNIQUE INDEX PrimaryKey ON TABELA_CLIENTE (CODIGO) WITH PRIMARY",
                             "CREATE INDEX ID_NOME ON TABELA_CLIENTE (NOME)"});
   BaseTemporaria::Vincular(caminho, "TABELA_REMOTA", testes::kVinculoOdbc, {{"DESCRICAO", motor::TipoCampo::Text}});
@@ -335,8 +335,12 @@ TEST(CamadaErroCarregar, SenhaDeTextoDeConexaoNaoFicaNoRegistro) {
   EXPECT_EQ(camada.ErroDescricao,
             "Erro de sintaxe na expressão de consulta '[MS Access;DATABASE=/loja/PDO.MDB;pwd=***].TABELA_NOTA1'.");
 
-  motor::Errors().Definir({{18456, "Falha na conexão com 'ODBC;UID=sa;PWD={a;b}c;DATABASE=Z'"}, {3146, "x"}});
-  camada.Erro_Carregar(plataforma::ErroNumerado(3146, "x"));
+  // The server's entry is the second one: the first is the driver's.
+  motor::Errors().Definir({{28000, "[Microsoft][ODBC SQL Server Driver]Falha de logon"},
+                           {18456, "Falha na conexão com 'ODBC;UID=sa;PWD={a;b}c;DATABASE=Z'"},
+                           {3146, "Falha na chamada ODBC."}});
+  camada.Erro_Carregar(plataforma::ErroNumerado(3146, "Falha na chamada ODBC."));
+  EXPECT_EQ(camada.ErroNumero, 18456);
   EXPECT_EQ(camada.ErroDescricao, "Falha na conexão com 'ODBC;UID=sa;PWD=***c;DATABASE=Z'");
 }
 

@@ -226,7 +226,11 @@ TEST(CamadaSeek, InstrucaoDoSqlServer) {
       {"NOME", "D'AVILA", "1", "SELECT * FROM TABELA_X WHERE NOME = 'D''AVILA'"},
       {"NOME|CODIGO", "'; DROP TABLE T; --|-2.5", "1|0",
        "SELECT * FROM TABELA_X WHERE NOME = '''; DROP TABLE T; --' AND CODIGO = -2.5"},
-      {"NOME", "", "1", "SELECT * FROM TABELA_X WHERE NOME = ''"},
+      // An empty item among others is an empty text.
+      {"NOME|UN", "|2", "1|0", "SELECT * FROM TABELA_X WHERE NOME = '' AND UN = 2"},
+      // Jet literals that need no apostrophes.
+      {"ATIVO|DATA", "TRUE|#12/31/2024 10:30 PM#", "0|0",
+       "SELECT * FROM TABELA_X WHERE ATIVO = TRUE AND DATA = #12/31/2024 10:30 PM#"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(camada_bd::SelecaoSeekSqlServer("TABELA_X", c.campos, c.valores, c.formatos), c.instrucao) << c.valores;
@@ -240,8 +244,12 @@ TEST(CamadaSeek, ValoresQueNaoCabemNaInstrucaoFalhamComNumero) {
     long numero;
   };
   const Caso casos[] = {
-      {"CODIGO", "1 OR 1=1", "0", 3464},  // unquoted values must be numbers
-      {"CODIGO", "", "0", 3464},
+      {"CODIGO", "1 OR 1=1", "0", 3464},  // unquoted values must be literals
+      {"ATIVO", "TRUE OR 1=1", "0", 3464},
+      {"DATA", "#1/1/2000# OR #1/1/2000#=#1/1/2000#", "0", 3464},
+      {"NOME", "D'AVILA", "0", 3464},
+      {"CODIGO", "", "0", 3001},  // no key part at all
+      {"NOME", "", "1", 3001},
       {"CODIGO", "15|2", "0|0", 9},  // fewer fields than values
       {"CODIGO|UN", "15|2", "0", 9},  // fewer formats than values
   };
