@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,14 @@ std::string PrepararFalha(BaseTemporaria& t, const CasoFalhaDefinir& caso) {
   switch (caso.numero) {
     case 3024: return t.Caminho("NAO-EXISTE.MDB");
     case 3343: t.GravarBytes("TEXTO.MDB", "isto não é uma base de dados, só um texto qualquer\n"); return t.Caminho("TEXTO.MDB");
+    case 3049: {
+      // A real database whose first page (the schema's root) is overwritten.
+      const std::string caminho = t.Criar("DANIFICADA.MDB", {"CREATE TABLE TABELA_A (CODIGO LONG)"});
+      std::fstream f(caminho, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(100);
+      f << std::string(100, '\xFF');
+      return caminho;
+    }
     default: return t.Caminho("");  // the folder itself
   }
 }
@@ -147,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "O programa não encontrou a base de dados. Para instalá-la use o CD original do Zarvo.",
                          Icone::Critico, plataforma::kTituloAplicacao},
         CasoFalhaDefinir{"ArquivoQueNaoEhBase", 3343, "A Base de dados precisa ser reparada.", Icone::Informacao,
+                         plataforma::kTituloAplicacao},
+        CasoFalhaDefinir{"BaseDanificada", 3049, "A Base de dados precisa ser reparada.", Icone::Informacao,
                          plataforma::kTituloAplicacao},
         CasoFalhaDefinir{"CaminhoDePasta", 3044,
                          "Ocorreu o erro 3044. Entre em contato com seu fornecedor, informe o número do erro para "

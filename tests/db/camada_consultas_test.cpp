@@ -80,6 +80,40 @@ TEST(CamadaConsulta, FalhaTratadaMostraAMensagemComposta) {
   EXPECT_EQ(camada.ErroDescricao, esperado);
 }
 
+// Whatever text arrives as SQL, the layer's own handling ends in one message with a Jet
+// number; nothing is run half-way and the program goes on.
+TEST(CamadaConsulta, TextoQueNaoEhSqlValidoDaUmaMensagemComNumeroDoMotor) {
+  BaseTemporaria t;
+  Camada_BaseDados camada;
+  camada.BASE_Definir(CriarLoja(t), testes::kSenhaBase, false);
+  const std::string casos[] = {
+      "",
+      "SELEC * FROM TABELA_CLIENTE",
+      "SELECT * FROM",
+      "SELECT * FROM TABELA_CLIENTE WHERE NOME = 'sem fim",
+      "SELECT * FROM TABELA_CLIENTE WHERE NOME = \xFF\xFE\xC3",
+      "SELECT * FROM TABELA_CLIENTE; DELETE FROM TABELA_CLIENTE",
+      "DELETE FROM TABELA_CLIENTE WHERE CODIGO = (" + std::string(20000, '(') + "1" + std::string(20000, ')'),
+      "UPDATE TABELA_CLIENTE SET NOME = '" + std::string(2'000'000, 'X') + "' WHERE CODIGO = 15 AND",
+  };
+  std::size_t mensagens = 0;
+  for (const std::string& sql : casos) {
+    const std::string inicio = sql.substr(0, 60);
+    EXPECT_EQ(camada.CONSULTA_Carregar(sql, false, false), nullptr) << inicio;
+    EXPECT_GE(camada.ErroNumero, 3000) << inicio;
+    EXPECT_LT(camada.ErroNumero, 4000) << inicio;
+    camada.COMANDO_Executar(sql, false, false, false);
+    EXPECT_GE(camada.ErroNumero, 3000) << inicio;
+    EXPECT_LT(camada.ErroNumero, 4000) << inicio;
+    mensagens += 2;
+    ASSERT_EQ(t.Mensagens().size(), mensagens) << inicio;
+    EXPECT_EQ(t.Mensagens().back().icone, Icone::Critico);
+  }
+  auto todos = camada.CONSULTA_Carregar("SELECT * FROM TABELA_CLIENTE", false, true);
+  todos->MoveLast();
+  EXPECT_EQ(todos->RecordCount(), 4);
+}
+
 TEST(CamadaConsulta, ComTratamentoDoChamadorAFalhaPassaEORegistroFicaLimpo) {
   BaseTemporaria t;
   Camada_BaseDados camada;
@@ -403,6 +437,14 @@ TEST(CamadaSqlServer, LeituraPassaPelaConsultaPadraoComOPrefixoDeIdioma) {
         << texto;
     EXPECT_NE(texto.find("\r\n(Camada_BaseDados.CONSULTA_Carregar)"), std::string::npos);
     EXPECT_EQ(texto.find("segredo-odbc"), std::string::npos) << texto;
+    // The engine's ODBC failure: its reason, naming the query that could not be sent,
+    // comes first in the list, and the general failure second, which is the entry that
+    // the record keeps when the list has more than one.
+    EXPECT_EQ(camada.ErroNumero, 3146);
+    ASSERT_EQ(motor::Errors().Count(), 2u);
+    EXPECT_NE(motor::Errors()[0].Description.find("'ConsultaPadrao'"), std::string::npos);
+    EXPECT_NE(camada.Func_Get_Erros().find("'ConsultaPadrao'"), std::string::npos);
+    EXPECT_NE(texto.find(" " + motor::TextoJet(3146) + kFimDaMensagem), std::string::npos) << texto;
 
     const motor::QueryDef padrao = camada.BancoDados->QueryDefs("ConsultaPadrao");
     EXPECT_EQ(padrao.SQL(), std::string(" SET LANGUAGE 'English' \r\n") + c.enviado);
@@ -427,6 +469,20 @@ TEST(CamadaSqlServer, LeituraParaEditarVaiPeloJetSemPrefixo) {
   EXPECT_EQ(plataforma::CStr(rs->Fields("DESCRICAO").Value()), "PRIMEIRO");
   EXPECT_EQ(camada.BancoDados->QueryDefs().Count(), 0u);
   EXPECT_TRUE(t.Mensagens().empty());
+
+  // The linked table itself is read through Jet over its link, which needs the server:
+  // the failure names the link, and no pass-through query is made on the way.
+  for (const char* pedido : {"TABELA_CONFIG", "SELECT * FROM TABELA_CONFIG"}) {
+    try {
+      camada.CONSULTA_Carregar(pedido, true, true);
+      ADD_FAILURE() << pedido;
+    } catch (const plataforma::ErroNumerado& e) {
+      EXPECT_EQ(e.Numero(), 3146);
+      ASSERT_GT(motor::Errors().Count(), 0u);
+      EXPECT_NE(motor::Errors()[0].Description.find("'TABELA_CONFIG'"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(camada.BancoDados->QueryDefs().Count(), 0u);
 }
 
 TEST(CamadaSqlServer, ComandoPassaPelaConsultaExecutarComOuSemIdioma) {
@@ -555,6 +611,38 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTratar{"OutroSemMostrar", 1, 3078, false, false, 2, false},
                       CasoTratar{"MotorDesconhecido", 2, 3218, true, true, 0, false}),
     [](const auto& info) { return info.param.nome; });
+
+TEST(CamadaErroTratar, FalhasDeBloqueioPerguntamRepetirOuCancelarEmAmbosOsMotores) {
+  BaseTemporaria t;
+  const int32_t ocupada[] = {3008, 3046, 3072, 3158, 3186, 3187, 3188, 3189, 3197, 3218, 3260, 3261, 3263};
+  for (int tipo : {0, 1}) {
+    for (int32_t numero : ocupada) {
+      for (int botao : {plataforma::vbRetry, plataforma::vbCancel}) {
+        t.Registro().mensagens.clear();
+        t.Registro().respostas = {botao};
+        Camada_BaseDados camada;
+        camada.TipoBancoDados = tipo;
+        camada.ErroNumero = numero;
+        // Asked not to show anything, and with a duplicate link: the busy box comes first.
+        EXPECT_EQ(camada.Erro_Tratar(false, "Rotina", "", false, true), botao) << tipo << " " << numero;
+        ASSERT_EQ(t.Mensagens().size(), 1u) << numero;
+        EXPECT_EQ(t.Mensagens()[0].texto, "A movimentação não pode ser efetuada pois a base de dados está ocupada!");
+        EXPECT_EQ(t.Mensagens()[0].icone, Icone::Exclamacao);
+        EXPECT_EQ(t.Mensagens()[0].botoes, Botoes::RepetirCancelar);
+        EXPECT_EQ(t.Mensagens()[0].titulo, plataforma::kTituloAplicacao);
+        EXPECT_EQ(camada.ErroDescricao.rfind("Ocorreu o erro " + std::to_string(numero), 0), 0u);
+      }
+    }
+  }
+  // Neighbours of the list are ordinary failures.
+  for (int32_t numero : {3007, 3009, 3219, 3262}) {
+    t.Registro().mensagens.clear();
+    Camada_BaseDados camada;
+    camada.ErroNumero = numero;
+    EXPECT_EQ(camada.Erro_Tratar(false, "", "", false, false), plataforma::vbCancel) << numero;
+    EXPECT_TRUE(t.Mensagens().empty()) << numero;
+  }
+}
 
 TEST(CamadaErroTratar, ComposicaoDaMensagem) {
   BaseTemporaria t;
