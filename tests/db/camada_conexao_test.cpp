@@ -89,6 +89,18 @@ TEST(CamadaConexao, VinculoDeEspacosEhAccessEVinculoOdbcEhSqlServer) {
   EXPECT_TRUE(t.Mensagens().empty());
 }
 
+TEST(CamadaConexao, CaminhoComBrancosApostrofosColchetesEPontoEVirgulaAbre) {
+  BaseTemporaria t;
+  const std::string caminho = t.Criar("Loja d'Ávila; [filial 2].MDB",
+                                      {kCriarConfig, "INSERT INTO TABELA_CONFIG VALUES (2, '8', 'x')"});
+  Camada_BaseDados camada;
+  camada.BASE_Definir(caminho, testes::kSenhaBase, false);
+  EXPECT_EQ(camada.BancoDados_Local, caminho);
+  EXPECT_EQ(camada.MinhaUN, 2);
+  EXPECT_EQ(camada.VersaoBase, "8");
+  EXPECT_TRUE(t.Mensagens().empty());
+}
+
 TEST(CamadaConexao, DefinirDuasVezesFechaABaseAnterior) {
   BaseTemporaria t;
   const std::string a = t.Criar("A.MDB", {"CREATE TABLE TABELA_A (CODIGO LONG)", "INSERT INTO TABELA_A VALUES (1)"});

@@ -346,9 +346,10 @@ TEST(CamadaComando, AccessExecutaEContaAsLinhas) {
 // Another program holds a write transaction on the same file.
 class BloqueioExterno {
  public:
-  explicit BloqueioExterno(const std::string& caminho) {
+  // IMMEDIATE keeps others from writing; EXCLUSIVE from reading too.
+  explicit BloqueioExterno(const std::string& caminho, const char* inicio = "BEGIN IMMEDIATE") {
     sqlite3_open_v2(caminho.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, inicio, nullptr, nullptr, nullptr), SQLITE_OK);
   }
   ~BloqueioExterno() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -402,6 +403,21 @@ TEST_P(CamadaOcupada, ChamadorQueTrataRecebeOBotaoEscolhido) {
   }
   EXPECT_EQ(resposta, GetParam());
   EXPECT_EQ(t.Mensagens().size(), 1u);
+}
+
+TEST_P(CamadaOcupada, LeituraDeBaseBloqueadaParaLeituraMostraRepetirCancelar) {
+  BaseTemporaria t;
+  const std::string caminho = CriarLoja(t);
+  Camada_BaseDados camada;
+  camada.BASE_Definir(caminho, testes::kSenhaBase, false);
+  t.Registro().respostas = {GetParam()};
+  {
+    BloqueioExterno bloqueio(caminho, "BEGIN EXCLUSIVE");
+    EXPECT_EQ(camada.CONSULTA_Carregar("SELECT * FROM TABELA_CLIENTE", false, false), nullptr);
+  }
+  ASSERT_EQ(t.Mensagens().size(), 1u);
+  EXPECT_EQ(t.Mensagens()[0].botoes, Botoes::RepetirCancelar);
+  EXPECT_NE(camada.CONSULTA_Carregar("SELECT * FROM TABELA_CLIENTE", false, false), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Botoes, CamadaOcupada, ::testing::Values(plataforma::vbRetry, plataforma::vbCancel));
