@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "db/motor/Recordset.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Texto.h"
@@ -42,6 +43,8 @@ std::string Func_Get_Endereco_Formatado(std::string logradouro, std::string nume
                                         const CampoDoRegistro& registro) {
   try {
     return Montar(std::move(logradouro), std::move(numero), std::move(complemento), registro);
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;
   } catch (...) {
     const plataforma::ErroNumerado e = plataforma::ErroAtual();
     plataforma::MsgBox("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() +
@@ -49,6 +52,15 @@ std::string Func_Get_Endereco_Formatado(std::string logradouro, std::string nume
                        plataforma::Icone::Critico);
     return "";
   }
+}
+
+std::string Func_Get_Endereco_Formatado(std::string logradouro, std::string numero,
+                                        std::string complemento, motor::Recordset* registros) {
+  CampoDoRegistro registro;
+  if (registros)
+    registro = [registros](const std::string& nome) { return registros->Fields(nome).Value(); };
+  return Func_Get_Endereco_Formatado(std::move(logradouro), std::move(numero),
+                                     std::move(complemento), registro);
 }
 
 }  // namespace ModuloIntegrado

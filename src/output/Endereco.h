@@ -7,6 +7,10 @@
 
 #include "plataforma/Valor.h"
 
+namespace motor {
+class Recordset;
+}
+
 namespace ModuloIntegrado {
 
 // The current row of an open record set, read by field name. It raises the database
@@ -21,5 +25,10 @@ using CampoDoRegistro = std::function<plataforma::Variant(const std::string& nom
 std::string Func_Get_Endereco_Formatado(std::string logradouro, std::string numero,
                                         std::string complemento,
                                         const CampoDoRegistro& registro = nullptr);
+
+// The same reading the current row of an open record set (the customer's, as the
+// lookups leave it); nullptr stands for none.
+std::string Func_Get_Endereco_Formatado(std::string logradouro, std::string numero,
+                                        std::string complemento, motor::Recordset* registros);
 
 }  // namespace ModuloIntegrado

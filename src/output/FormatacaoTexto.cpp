@@ -15,7 +15,7 @@ char Dobrado(unsigned codigo) {
     case 0xD3: case 0xD4: case 0xD5: case 0xD2: return 'O';
     case 0xDA: case 0xD9: case 0xDB: return 'U';
     case 0xC7: return 'C';
-    case 0xBA: return 'O';
+    case 0xBA: return 'o';
     case 0xAA: return 'a';
     case 0xA7: return 'P';
     default: return 0;
@@ -71,15 +71,25 @@ std::string Func_Alinhar_Direita(std::string_view texto, int16_t largura) {
 
 std::string Func_Centralizar_Texto(std::string_view texto, int16_t largura) {
   std::string t = Func_Cortar_Texto(texto, largura);
-  return plataforma::Space((largura - plataforma::Len(t) + 1) / 2) + t;
+  return plataforma::Space((largura - plataforma::Len(t)) / 2) + t;
 }
 
 std::string Func_Trocar_Caractere(std::string_view texto, std::string_view caractere,
                                   std::string_view troca) {
-  // UTF-8 never matches a whole character in the middle of another one, so replacing
-  // the character's bytes is replacing the character.
   if (texto.empty() || plataforma::Len(caractere) != 1) return std::string(texto);
-  return plataforma::Replace(texto, caractere, troca);
+  // Compared character by character: a stray byte that is not UTF-8 counts as one
+  // character and must not match the first byte of a letter such as "ç".
+  std::string r;
+  r.reserve(texto.size());
+  size_t i = 0;
+  while (i < texto.size()) {
+    const size_t tamanho = plataforma::Left(texto.substr(i), 1).size();
+    const std::string_view atual = texto.substr(i, tamanho);
+    if (atual == caractere) r += troca;
+    else r += atual;
+    i += tamanho;
+  }
+  return r;
 }
 
 std::string Func_Somente_Numeros(std::string_view texto) {

@@ -52,10 +52,10 @@ std::vector<std::string> Func_Quebrar_Linhas_Separador(std::string_view texto, i
   const bool valido = sep.size() == 1;
   const auto ehQuebra = [&](char32_t c) { return valido && c == sep[0]; };
   const auto ajustar = [&](std::string& linha) {
-    if (valido && !linha.empty() && plataforma::Right(linha, 1) == separador)
+    if (valido && plataforma::Right(linha, 1) == separador)
       linha = plataforma::Left(linha, plataforma::Len(linha) - 1);
-    if (false)
-      linha = plataforma::Mid(linha, 2);
+    // A line cut just before a separator leaves it at the front of the next one.
+    if (valido && plataforma::Left(linha, 1) == separador) linha = plataforma::Mid(linha, 2);
     linha = plataforma::Trim(linha);
   };
   return Quebrar(texto, largura, ehQuebra, ajustar);
