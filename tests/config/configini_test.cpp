@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "config/GlobaisModulo.h"
 #include "config/configINI.h"
 #include "fixtures/EstacaoTemporaria.h"
+#include "fixtures/ZarvoIniCompleto.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Valor.h"
 
@@ -21,223 +30,273 @@ using ModuloIntegrado::configINI;
 using ModuloIntegrado::LinhasBloqueto;
 using ModuloIntegrado::Propagandas;
 
-// What every property loaded from the file is when no key is present.
-const std::pair<std::string configINI::*, const char*> kTextosSemArquivo[] = {
-    {&configINI::NFF_Impressora, ""},
-    {&configINI::NFF_ImpressoraBACKUP, ""},
-    {&configINI::BLOQUETO_Impressora, ""},
-    {&configINI::BOBINAS_Impressora1, ""},
-    {&configINI::BOBINAS_Impressora1_DLL, ""},
-    {&configINI::BOBINAS_Impressora2, ""},
-    {&configINI::BOBINAS_Impressora2_DLL, ""},
-    {&configINI::BOBINAS_StringImpressora, ""},
-    {&configINI::BOBINAS_StringAbertura, "27; 51; 18"},
-    {&configINI::BOBINAS_StringGuilhotina, "27; 119"},
-    {&configINI::BOBINAS_StringGuilhotinaParcial, "27; 109"},
-    {&configINI::BOBINAS_StringFonteDestacar, "14"},
-    {&configINI::BOBINAS_StringFonteNormal, "20"},
-    {&configINI::BOBINAS_Titulo_PDO_PreVenda, "ORCAMENTO"},
-    {&configINI::BOBINAS_Titulo_PDO_Orcamento, "ORCAMENTO"},
-    {&configINI::BOBINAS_Titulo_PDO_Pedido, "PEDIDO"},
-    {&configINI::BOBINAS_Mensagem01_PDO, ""},
-    {&configINI::BOBINAS_Mensagem02_PDO, ""},
-    {&configINI::BOBINAS_Mensagem03_PDO, ""},
-    {&configINI::PDV_BOBINA_AbreGaveta, ""},
-    {&configINI::ECF_NomeVersaoDLL, ""},
-    {&configINI::OPER_Servidor, ""},
-    {&configINI::OPER_ModeloBloqueto, ""},
-    {&configINI::ROMANEIO_Impressora, ""},
-    {&configINI::MENU_Desenho, "Zarvo"},
-    {&configINI::TEF_UltNota_0_NomeDaRede, ""},
-    {&configINI::TEF_UltNota_0_NSUTransacao, ""},
-    {&configINI::TEF_UltNota_0_Finalizacao, ""},
-    {&configINI::TEF_UltNota_0_TipoArquivoTEF, ""},
-    {&configINI::TEF_UltNota_1_NomeDaRede, ""},
-    {&configINI::TEF_UltNota_1_NSUTransacao, ""},
-    {&configINI::TEF_UltNota_1_Finalizacao, ""},
-    {&configINI::TEF_UltNota_1_TipoArquivoTEF, ""},
+// Every property that creation loads, with what it becomes in three files: with no key
+// at all (the settings file missing), with the complete file of ZarvoIniCompleto.h, and
+// with every key of that file present but empty.
+template <typename T>
+struct Propriedade {
+  T configINI::*membro;
+  const char* nome;
+  T ausente, completo, vazia;
 };
-const std::pair<int16_t configINI::*, int16_t> kInteirosSemArquivo[] = {
-    {&configINI::NFF_ModeloNota, 0},
-    {&configINI::TECLADO_Tipo, 0},
-    {&configINI::BOBINAS_Pro_OrdenarPor, 0},
-    {&configINI::BOBINAS_SaltarLinhas, 10},
-    {&configINI::PDV_BOBINA_Tipo, 2},
-    {&configINI::BALANCA_CheckoutPorta, 0},
-    {&configINI::BALANCA_CheckoutFabricante, 0},
-    {&configINI::ECF_Fabricante, 0},
-    {&configINI::ECF_Onde, 0},
-    {&configINI::ECF_TEF_NumeroLinhasEntreVias, 0},
-    {&configINI::ECF_TEF_TempoEsperaEntreVias, 0},
-    {&configINI::OPER_MostrarEstoqueTempo, 30},
-    {&configINI::OPER_F4QualCodigo, 0},
-    {&configINI::OPER_Resolucao, -1},
-    {&configINI::OPER_PDO_StatusInicial, 0},
-    {&configINI::CHEQUE_Fabricante, 0},
-    {&configINI::CHEQUE_Onde, 0},
-    {&configINI::CHEQUE_Velocidade, 0},
-    {&configINI::CHEQUE_Data, 0},
-    {&configINI::TEF_UltNota_0_IndexOperadora, 0},
-    {&configINI::TEF_UltNota_0_QuantidadeLinhas, 0},
-    {&configINI::TEF_UltNota_0_TipoTransacao, 0},
-    {&configINI::TEF_UltNota_1_IndexOperadora, 0},
-    {&configINI::TEF_UltNota_1_QuantidadeLinhas, 0},
-    {&configINI::TEF_UltNota_1_TipoTransacao, 0},
-};
-const std::pair<int32_t configINI::*, int32_t> kLongosSemArquivo[] = {
-    {&configINI::CAIXA_Operador, 0},
-    {&configINI::CAIXA_Dia, 0},
-    {&configINI::ECF_OperacaoPadrao, 0},
-    {&configINI::OPER_F4Altura, 6450},
-    {&configINI::OPER_F4Largura, 8970},
-    {&configINI::OPER_F4LegendaAltura, 870},
-    {&configINI::OPER_PgtoPendenciaCliente, -1},
-    {&configINI::OPER_Email_OutlookExpress, -1},
-    {&configINI::PRECO_TabelaPreco, -1},
-    {&configINI::CB_ContaParaDinheiro, -1},
-    {&configINI::CB_ContaParaCheque, -1},
-    {&configINI::TEF_UltNota_0_ContadorIdentificacao, 0},
-    {&configINI::TEF_UltNota_1_ContadorIdentificacao, 0},
-};
-const std::pair<double configINI::*, double> kDoublesSemArquivo[] = {
-    {&configINI::BOBINAS_CanhotoDescAVista_PDO, 5},
-    {&configINI::PRECO_MargemLucro, 0},
-    {&configINI::TEF_UltNota_0_ValorTotal, 0},
-    {&configINI::TEF_UltNota_1_ValorTotal, 0},
-};
-const bool configINI::* kVerdadeirosSemArquivo[] = {
-    &configINI::BOBINAS_48Colunas,
-    &configINI::BOBINAS_Cab_Endereco,
-    &configINI::BOBINAS_Cab_Fone,
-    &configINI::BOBINAS_Cab_CNPJIE,
-    &configINI::BOBINAS_Cli_Endereco,
-    &configINI::BOBINAS_Cli_Bairro,
-    &configINI::BOBINAS_Cli_CidadeUF,
-    &configINI::BOBINAS_Cli_Fone,
-    &configINI::BOBINAS_Cli_CICCNPJ,
-    &configINI::BOBINAS_DescEspecieAPrazo_PDV,
-    &configINI::BOBINAS_TrocaComoEspecie_PDV,
-    &configINI::BOBINAS_Carne_PDV,
-    &configINI::BOBINAS_ConfissaoDivida_PDV,
-    &configINI::BOBINAS_EconomiaDeLinhas,
-    &configINI::PDV_BOBINA_ImprimirVenda,
-    &configINI::PDV_BOBINA_ImprimirCaixa,
-    &configINI::PDV_BOBINA_ImprimirCancelamentos,
-    &configINI::ECF_Gaveta,
-    &configINI::ECF_Arredonda,
-    &configINI::ECF_TicketPagamento,
-    &configINI::ECF_Autentica,
-    &configINI::ECF_ImprimeCarneCodigoBarras,
-    &configINI::ECF_ImprimeCarneSaldo,
-    &configINI::ECF_ImprimeConfissaoDividaSaldo,
-    &configINI::ECF_TEF_Imprime2Vias,
-    &configINI::ECF_TEF_UsarGuilhotinaEntreVias,
-    &configINI::OPER_MostrarTodasCores,
-    &configINI::OPER_OnLine,
-    &configINI::OPER_PermitePDO_Atacado,
-    &configINI::OPER_PermitePDO_Varejo,
-    &configINI::OPER_F4Aplicacao,
-    &configINI::OPER_F8Selecionar,
-    &configINI::OPER_AgruparProdutosIguais,
-    &configINI::PDO_BOBINA_PreVenda_Impressora1,
-    &configINI::PDO_BOBINA_PreVenda_Impressora2,
-    &configINI::CB_CompensarDinheiro,
-    &configINI::CB_CompensarChequeVista,
-    &configINI::OPER_OnLineBACKUP,
-};
-const bool configINI::* kFalsosSemArquivo[] = {
-    &configINI::OPER_SolicitaNumeroNota,
-    &configINI::NFE_Utilizada,
-    &configINI::BOBINAS_Pro_1Linha,
-    &configINI::BOBINAS_Pro_DescricaoCompleta,
-    &configINI::BOBINAS_Pro_SemCodigo,
-    &configINI::BOBINAS_Pro_Vendedor,
-    &configINI::BOBINAS_Pro_GradeExpandida_PDO,
-    &configINI::BOBINAS_Pro_ValorBruto_PDO,
-    &configINI::BOBINAS_Pro_DescontoDetalhado_PDO,
-    &configINI::BOBINAS_Pro_SepararPorLinha,
-    &configINI::BOBINAS_Cli_Endereco_Entrega,
-    &configINI::BOBINAS_Cli_Bairro_Entrega,
-    &configINI::BOBINAS_Cli_CidadeUF_Entrega,
-    &configINI::BOBINAS_LimiteCredito_PDV,
-    &configINI::BOBINAS_DiscriminarParcelas_PDV,
-    &configINI::BOBINAS_NumeroPedido_PDV,
-    &configINI::BOBINAS_Observacoes_PDO,
-    &configINI::BOBINAS_PrevisaoEntrega_PDO,
-    &configINI::BOBINAS_Canhoto_PDO,
-    &configINI::PDV_BOBINA_QuestionaImpressao_Vendas,
-    &configINI::PDV_BOBINA_QuestionaImpressao_VendasPadrao,
-    &configINI::PDV_BOBINA_QuestionaImpressao_Pagto,
-    &configINI::PDV_BOBINA_QuestionaImpressao_PagtoPadrao,
-    &configINI::PDV_BOBINA_QuestionaImpressao_Caixa,
-    &configINI::PDV_BOBINA_QuestionaImpressao_CaixaPadrao,
-    &configINI::PDV_BOBINA_QuestionaImpressao_Cancelamentos,
-    &configINI::PDV_BOBINA_QuestionaImpressao_CancelamentosPadrao,
-    &configINI::PDV_BOBINA_2Vias,
-    &configINI::CAIXA_Aberto,
-    &configINI::ECF_ArredondaABNT,
-    &configINI::ECF_ImprimeTicketPagamentoInfAdicionais,
-    &configINI::ECF_QuestionaTicketPagamento,
-    &configINI::ECF_QuestionaTicketPagamentoPadrao,
-    &configINI::ECF_ImprimeCarne,
-    &configINI::ECF_ImprimeCarne2Vias,
-    &configINI::ECF_ImprimeConfissaoDivida,
-    &configINI::OPER_MostrarEstoque,
-    &configINI::OPER_Misto,
-    &configINI::OPER_PermiteVendedor,
-    &configINI::OPER_IniciaComVendedor,
-    &configINI::OPER_IniciaComCliente,
-    &configINI::OPER_Cliente_Rapido,
-    &configINI::OPER_CodigoComXouV,
-    &configINI::OPER_PermitePDO,
-    &configINI::OPER_PermitePDO_VerificaEstoque,
-    &configINI::OPER_SolicitaDadosCliente,
-    &configINI::EmAguarde,
-    &configINI::OPER_TiraTeima,
-    &configINI::OPER_MostrarData,
-    &configINI::OPER_ClientesConsultaRapida,
-    &configINI::OPER_EstenderGridProdutos,
-    &configINI::OPER_Atacado,
-    &configINI::OPER_PgtoPendencia,
-    &configINI::ROMANEIO_QuestionaImpressao,
-    &configINI::ROMANEIO_QuestionaImpressao_Padrao,
-    &configINI::CHEQUE_Cruzado,
-    &configINI::CHEQUE_Nominal,
-    &configINI::PDO_SolicitaSenhaFuncionario,
-    &configINI::PDO_MostraMargem,
-    &configINI::PDO_BOBINA_QuestionaImpressao,
-    &configINI::PDO_BOBINA_QuestionaImpressaoPadrao,
-    &configINI::PDO_BOBINA_Orcamento_Impressora1,
-    &configINI::PDO_BOBINA_Orcamento_Impressora2,
-    &configINI::PDO_QuestionaImpressaoWORD,
-    &configINI::PDO_QuestionaImpressaoWORDPadrao,
-    &configINI::PDO_QuestionaImpressaoHTML,
-    &configINI::PDO_QuestionaImpressaoHTMLPadrao,
-    &configINI::PDO_WORD,
-    &configINI::PDO_HTML,
-    &configINI::PDO_Orcamento_WORD,
-    &configINI::PDO_Orcamento_HTML,
-    &configINI::PDO_HTML_Email,
-    &configINI::PRECO_TrabalhaPrecoCompra,
-    &configINI::PRECO_TrabalhaPrecoReposicao,
-    &configINI::PRECO_TrabalhaTabelaPreco,
-    &configINI::NFE_UtilizadaBACKUP,
-};
+#define P(m) &configINI::m, #m
 
-void VerificarComoSemChaves(const configINI& c) {
-  for (const auto& [p, v] : kTextosSemArquivo) EXPECT_EQ(c.*p, v) << "esperado \"" << v << "\"";
-  for (const auto& [p, v] : kInteirosSemArquivo) EXPECT_EQ(c.*p, v);
-  for (const auto& [p, v] : kLongosSemArquivo) EXPECT_EQ(c.*p, v);
-  for (const auto& [p, v] : kDoublesSemArquivo) EXPECT_EQ(c.*p, v);
-  int i = 0;
-  for (auto p : kVerdadeirosSemArquivo) EXPECT_TRUE(c.*p) << "verdadeiro nº " << i++;
-  i = 0;
-  for (auto p : kFalsosSemArquivo) EXPECT_FALSE(c.*p) << "falso nº " << i++;
-  EXPECT_EQ(plataforma::Hour(c.ECF_HoraFechamentoInicial), 12);
-  EXPECT_EQ(plataforma::Minute(c.ECF_HoraFechamentoInicial), 0);
-  EXPECT_EQ(plataforma::Hour(c.ECF_HoraFechamentoFinal), 23);
-  EXPECT_EQ(plataforma::Minute(c.ECF_HoraFechamentoFinal), 59);
-  EXPECT_DOUBLE_EQ(c.ECF_HoraFechamentoFinal.valor, (23 * 60 + 59) / 1440.0);
+const Propriedade<std::string> kTextos[] = {
+    {P(NFF_Impressora), "", "EPSON LX-300", ""},
+    {P(NFF_ImpressoraBACKUP), "", "EPSON LX-300", ""},
+    {P(BLOQUETO_Impressora), "", "HP LaserJet", ""},
+    {P(BOBINAS_Impressora1), "", "arquivo:/tmp/bobina1.prn", ""},
+    {P(BOBINAS_Impressora1_DLL), "", "MP2032.DLL", ""},
+    {P(BOBINAS_Impressora2), "", "Bobina do caixa", ""},
+    {P(BOBINAS_Impressora2_DLL), "", "DARUMA32.DLL", ""},
+    {P(BOBINAS_StringImpressora), "", "27; 64", ""},
+    {P(BOBINAS_StringAbertura), "27; 51; 18", "27; 112; 0", ""},
+    {P(BOBINAS_StringGuilhotina), "27; 119", "29; 86; 0", ""},
+    {P(BOBINAS_StringGuilhotinaParcial), "27; 109", "29; 86; 1", ""},
+    {P(BOBINAS_StringFonteDestacar), "14", "27; 14", ""},
+    {P(BOBINAS_StringFonteNormal), "20", "27; 20", ""},
+    {P(BOBINAS_Titulo_PDO_PreVenda), "ORCAMENTO", "PRÉ-VENDA", ""},
+    {P(BOBINAS_Titulo_PDO_Orcamento), "ORCAMENTO", "ORÇAMENTO", ""},
+    {P(BOBINAS_Titulo_PDO_Pedido), "PEDIDO", "PEDIDO DE VENDA", ""},
+    {P(BOBINAS_Mensagem01_PDO), "", "Obrigado pela preferência", ""},
+    {P(BOBINAS_Mensagem02_PDO), "", "Volte sempre, é um prazer!", ""},
+    {P(BOBINAS_Mensagem03_PDO), "", "Trocas em até 30 dias", ""},
+    {P(PDV_BOBINA_AbreGaveta), "", "27; 112; 0; 25; 250", ""},
+    {P(ECF_NomeVersaoDLL), "", "BEMAFI32 v5.1", ""},
+    {P(OPER_Servidor), "", "\\\\SERVIDOR\\ZARVO", ""},
+    {P(OPER_ModeloBloqueto), "", "ITAU", ""},
+    {P(ROMANEIO_Impressora), "", "Romaneio LX", ""},
+    {P(MENU_Desenho), "Zarvo", "Loja Centro", ""},
+    {P(TEF_UltNota_0_NomeDaRede), "", "REDECARD", ""},
+    {P(TEF_UltNota_0_NSUTransacao), "", "000123456", ""},
+    {P(TEF_UltNota_0_Finalizacao), "", "0123456789", ""},
+    {P(TEF_UltNota_0_TipoArquivoTEF), "", "TEF_DIAL", ""},
+    {P(TEF_UltNota_1_NomeDaRede), "", "CIELO", ""},
+    {P(TEF_UltNota_1_NSUTransacao), "", "000654321", ""},
+    {P(TEF_UltNota_1_Finalizacao), "", "9876543210", ""},
+    {P(TEF_UltNota_1_TipoArquivoTEF), "", "TEF_DISC", ""},
+};
+// A number present but empty does not convert: the property keeps its initial 0.
+const Propriedade<int16_t> kInteiros[] = {
+    {P(NFF_ModeloNota), 0, 2, 0},
+    {P(TECLADO_Tipo), 0, 4, 0},
+    {P(BOBINAS_Pro_OrdenarPor), 0, 2, 0},
+    {P(BOBINAS_SaltarLinhas), 10, 6, 0},
+    {P(PDV_BOBINA_Tipo), 2, 1, 0},
+    {P(BALANCA_CheckoutPorta), 0, 1, 0},
+    {P(BALANCA_CheckoutFabricante), 0, 3, 0},
+    {P(ECF_Fabricante), 0, 7, 0},
+    {P(ECF_Onde), 0, 2, 0},
+    {P(ECF_TEF_NumeroLinhasEntreVias), 0, 6, 0},
+    {P(ECF_TEF_TempoEsperaEntreVias), 0, 9, 0},
+    {P(OPER_MostrarEstoqueTempo), 30, 15, 0},
+    {P(OPER_F4QualCodigo), 0, 1, 0},
+    {P(OPER_Resolucao), -1, 2, 0},
+    {P(OPER_PDO_StatusInicial), 0, 3, 0},
+    {P(CHEQUE_Fabricante), 0, 5, 0},
+    {P(CHEQUE_Onde), 0, 4, 0},
+    {P(CHEQUE_Velocidade), 0, 9, 0},
+    {P(CHEQUE_Data), 0, 1, 0},
+    {P(TEF_UltNota_0_IndexOperadora), 0, 1, 0},
+    {P(TEF_UltNota_0_QuantidadeLinhas), 0, 24, 0},
+    {P(TEF_UltNota_0_TipoTransacao), 0, 10, 0},
+    {P(TEF_UltNota_1_IndexOperadora), 0, 2, 0},
+    {P(TEF_UltNota_1_QuantidadeLinhas), 0, 30, 0},
+    {P(TEF_UltNota_1_TipoTransacao), 0, 20, 0},
+};
+const Propriedade<int32_t> kLongos[] = {
+    {P(CAIXA_Operador), 0, 42, 0},
+    {P(CAIXA_Dia), 0, 45000, 0},
+    {P(ECF_OperacaoPadrao), 0, 123456, 0},
+    {P(OPER_F4Altura), 6450, 7000, 0},
+    {P(OPER_F4Largura), 8970, 9500, 0},
+    {P(OPER_F4LegendaAltura), 870, 900, 0},
+    {P(OPER_PgtoPendenciaCliente), -1, 1234, 0},
+    {P(OPER_Email_OutlookExpress), -1, 0, 1},  // three-valued: the empty text is "other"
+    {P(PRECO_TabelaPreco), -1, 3, 0},
+    {P(CB_ContaParaDinheiro), -1, 11, 0},
+    {P(CB_ContaParaCheque), -1, 12, 0},
+    {P(TEF_UltNota_0_ContadorIdentificacao), 0, 17, 0},
+    {P(TEF_UltNota_1_ContadorIdentificacao), 0, 18, 0},
+};
+const Propriedade<double> kDoubles[] = {
+    {P(BOBINAS_CanhotoDescAVista_PDO), 5, 7.5, 0},
+    {P(PRECO_MargemLucro), 0, 35.75, 0},
+    {P(TEF_UltNota_0_ValorTotal), 0, 150.25, 0},
+    {P(TEF_UltNota_1_ValorTotal), 0, 99.9, 0},
+};
+constexpr plataforma::Data Hora(int h, int m) { return {(h * 60 + m) / 1440.0}; }
+const Propriedade<plataforma::Data> kHoras[] = {
+    {P(ECF_HoraFechamentoInicial), Hora(12, 0), Hora(8, 30), {}},
+    {P(ECF_HoraFechamentoFinal), Hora(23, 59), Hora(18, 45), {}},
+};
+// Present but empty: rule N gives True, rule S False, rule L the opposite of its match
+// value.
+const Propriedade<bool> kBooleanos[] = {
+    // With the electronic invoice on ("Utilizada" anything but "NAO") the station never
+    // asks for a number, whatever "PedeNumero" holds.
+    {P(OPER_SolicitaNumeroNota), false, false, false},
+    {P(NFE_Utilizada), false, true, true},
+    {P(NFE_UtilizadaBACKUP), false, true, true},
+    {P(BOBINAS_48Colunas), true, false, true},
+    {P(BOBINAS_Cab_Endereco), true, false, true},
+    {P(BOBINAS_Cab_Fone), true, false, true},
+    {P(BOBINAS_Cab_CNPJIE), true, false, true},
+    {P(BOBINAS_Pro_1Linha), false, true, true},
+    {P(BOBINAS_Pro_DescricaoCompleta), false, true, true},
+    {P(BOBINAS_Pro_SemCodigo), false, true, true},
+    {P(BOBINAS_Pro_Vendedor), false, true, true},
+    {P(BOBINAS_Pro_GradeExpandida_PDO), false, true, true},
+    {P(BOBINAS_Pro_ValorBruto_PDO), false, true, true},
+    {P(BOBINAS_Pro_DescontoDetalhado_PDO), false, true, true},
+    {P(BOBINAS_Pro_SepararPorLinha), false, true, true},
+    {P(BOBINAS_Cli_Endereco), true, false, true},
+    {P(BOBINAS_Cli_Bairro), true, false, true},
+    {P(BOBINAS_Cli_CidadeUF), true, false, true},
+    {P(BOBINAS_Cli_Fone), true, false, true},
+    {P(BOBINAS_Cli_CICCNPJ), true, false, true},
+    {P(BOBINAS_Cli_Endereco_Entrega), false, true, true},
+    {P(BOBINAS_Cli_Bairro_Entrega), false, true, true},
+    {P(BOBINAS_Cli_CidadeUF_Entrega), false, true, true},
+    {P(BOBINAS_DescEspecieAPrazo_PDV), true, false, true},
+    {P(BOBINAS_TrocaComoEspecie_PDV), true, false, true},
+    {P(BOBINAS_Carne_PDV), true, false, true},
+    {P(BOBINAS_LimiteCredito_PDV), false, true, true},
+    {P(BOBINAS_DiscriminarParcelas_PDV), false, true, true},
+    {P(BOBINAS_ConfissaoDivida_PDV), true, false, true},
+    {P(BOBINAS_NumeroPedido_PDV), false, true, true},
+    {P(BOBINAS_Observacoes_PDO), false, true, true},
+    {P(BOBINAS_PrevisaoEntrega_PDO), false, true, true},
+    {P(BOBINAS_Canhoto_PDO), false, true, true},
+    {P(BOBINAS_EconomiaDeLinhas), true, false, true},
+    {P(PDV_BOBINA_ImprimirVenda), true, false, false},
+    {P(PDV_BOBINA_ImprimirCaixa), true, false, false},
+    {P(PDV_BOBINA_ImprimirCancelamentos), true, false, false},
+    {P(PDV_BOBINA_QuestionaImpressao_Vendas), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_VendasPadrao), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_Pagto), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_PagtoPadrao), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_Caixa), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_CaixaPadrao), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_Cancelamentos), false, true, false},
+    {P(PDV_BOBINA_QuestionaImpressao_CancelamentosPadrao), false, true, false},
+    {P(PDV_BOBINA_2Vias), false, true, true},
+    {P(CAIXA_Aberto), false, true, true},
+    {P(ECF_Gaveta), true, false, false},
+    {P(ECF_Arredonda), true, false, false},
+    {P(ECF_ArredondaABNT), false, true, true},
+    {P(ECF_TicketPagamento), true, false, false},
+    {P(ECF_ImprimeTicketPagamentoInfAdicionais), false, true, false},
+    {P(ECF_Autentica), true, false, false},
+    {P(ECF_QuestionaTicketPagamento), false, true, false},
+    {P(ECF_QuestionaTicketPagamentoPadrao), false, true, false},
+    {P(ECF_ImprimeCarne), false, true, false},
+    {P(ECF_ImprimeCarne2Vias), false, true, false},
+    {P(ECF_ImprimeCarneCodigoBarras), true, false, false},
+    {P(ECF_ImprimeCarneSaldo), true, false, false},
+    {P(ECF_ImprimeConfissaoDivida), false, true, false},
+    {P(ECF_ImprimeConfissaoDividaSaldo), true, false, false},
+    {P(ECF_TEF_Imprime2Vias), true, false, false},
+    {P(ECF_TEF_UsarGuilhotinaEntreVias), true, false, false},
+    {P(OPER_MostrarEstoque), false, true, true},
+    {P(OPER_MostrarTodasCores), true, false, false},
+    {P(OPER_OnLine), true, false, false},
+    {P(OPER_OnLineBACKUP), true, false, false},
+    {P(OPER_Misto), false, true, false},
+    {P(OPER_PermiteVendedor), false, true, false},
+    {P(OPER_IniciaComVendedor), false, true, false},
+    {P(OPER_IniciaComCliente), false, true, false},
+    {P(OPER_Cliente_Rapido), false, true, false},
+    {P(OPER_CodigoComXouV), false, true, false},
+    {P(OPER_PermitePDO), false, true, false},
+    {P(OPER_PermitePDO_Atacado), true, false, false},
+    {P(OPER_PermitePDO_Varejo), true, false, false},
+    {P(OPER_PermitePDO_VerificaEstoque), false, true, false},
+    {P(OPER_SolicitaDadosCliente), false, true, false},
+    {P(EmAguarde), false, true, false},
+    {P(OPER_F4Aplicacao), true, false, false},
+    {P(OPER_TiraTeima), false, true, false},
+    {P(OPER_MostrarData), false, true, false},
+    {P(OPER_ClientesConsultaRapida), false, true, false},
+    {P(OPER_EstenderGridProdutos), false, true, false},
+    {P(OPER_Atacado), false, true, false},
+    {P(OPER_F8Selecionar), true, false, false},
+    {P(OPER_AgruparProdutosIguais), true, false, false},
+    {P(OPER_PgtoPendencia), false, true, false},
+    {P(ROMANEIO_QuestionaImpressao), false, true, false},
+    {P(ROMANEIO_QuestionaImpressao_Padrao), false, true, false},
+    {P(CHEQUE_Cruzado), false, true, true},
+    {P(CHEQUE_Nominal), false, true, true},
+    {P(PDO_SolicitaSenhaFuncionario), false, true, true},
+    {P(PDO_MostraMargem), false, true, true},
+    {P(PDO_BOBINA_QuestionaImpressao), false, true, true},
+    {P(PDO_BOBINA_QuestionaImpressaoPadrao), false, true, true},
+    {P(PDO_BOBINA_Orcamento_Impressora1), false, true, true},
+    {P(PDO_BOBINA_Orcamento_Impressora2), false, true, true},
+    {P(PDO_BOBINA_PreVenda_Impressora1), true, false, true},
+    {P(PDO_BOBINA_PreVenda_Impressora2), true, false, true},
+    {P(PDO_QuestionaImpressaoWORD), false, true, true},
+    {P(PDO_QuestionaImpressaoWORDPadrao), false, true, true},
+    {P(PDO_QuestionaImpressaoHTML), false, true, true},
+    {P(PDO_QuestionaImpressaoHTMLPadrao), false, true, true},
+    {P(PDO_WORD), false, true, false},
+    {P(PDO_HTML), false, true, false},
+    {P(PDO_Orcamento_WORD), false, true, true},
+    {P(PDO_Orcamento_HTML), false, true, true},
+    {P(PDO_HTML_Email), false, true, true},
+    {P(PRECO_TrabalhaPrecoCompra), false, true, false},
+    {P(PRECO_TrabalhaPrecoReposicao), false, true, false},
+    {P(PRECO_TrabalhaTabelaPreco), false, true, false},
+    {P(CB_CompensarDinheiro), true, false, true},
+    {P(CB_CompensarChequeVista), true, false, true},
+};
+#undef P
+
+// Which of the three files the object was loaded from.
+enum class Arquivo { Ausente, Completo, Vazio };
+
+template <typename T>
+const T& Esperado(const Propriedade<T>& p, Arquivo a) {
+  return a == Arquivo::Ausente ? p.ausente : a == Arquivo::Completo ? p.completo : p.vazia;
+}
+
+template <typename T, size_t N>
+void VerificarTabela(const configINI& c, const Propriedade<T> (&tabela)[N], Arquivo a) {
+  for (const auto& p : tabela) {
+    if constexpr (std::is_same_v<T, double>)
+      EXPECT_DOUBLE_EQ(c.*p.membro, Esperado(p, a)) << p.nome;
+    else if constexpr (std::is_same_v<T, plataforma::Data>)
+      EXPECT_NEAR((c.*p.membro).valor, Esperado(p, a).valor, 1e-9) << p.nome;
+    else
+      EXPECT_EQ(c.*p.membro, Esperado(p, a)) << p.nome;
+  }
+}
+
+void VerificarTodas(const configINI& c, Arquivo a) {
+  VerificarTabela(c, kTextos, a);
+  VerificarTabela(c, kInteiros, a);
+  VerificarTabela(c, kLongos, a);
+  VerificarTabela(c, kDoubles, a);
+  VerificarTabela(c, kHoras, a);
+  VerificarTabela(c, kBooleanos, a);
+}
+
+void VerificarComoSemChaves(const configINI& c) { VerificarTodas(c, Arquivo::Ausente); }
+
+// The complete file with every value removed: each key is present and empty.
+std::string SemValores(std::string_view arquivo) {
+  std::string saida;
+  size_t inicio = 0;
+  while (inicio < arquivo.size()) {
+    size_t fim = arquivo.find('\n', inicio);
+    if (fim == std::string_view::npos) fim = arquivo.size();
+    std::string_view linha = arquivo.substr(inicio, fim - inicio);
+    const size_t igual = linha.find('=');
+    if (!linha.starts_with('[') && igual != std::string_view::npos) linha = linha.substr(0, igual + 1);
+    saida.append(linha).append("\r\n");
+    inicio = fim + 1;
+  }
+  return saida;
 }
 
 class ConfigINITeste : public ::testing::Test {
@@ -288,6 +347,103 @@ TEST_F(ConfigINITeste, ArquivoSemAsSecoesOuComLixoEOmesmoQueArquivoAusente) {
     estacao.GravarBytes("ZARVO.INI", bytes);
     configINI c;
     VerificarComoSemChaves(c);
+  }
+}
+
+TEST_F(ConfigINITeste, ArquivoQueNaoSePodeLerEOMesmoQueArquivoAusente) {
+  const auto caminho = estacao.Pasta() / "ZARVO.INI";
+  {
+    SCOPED_TRACE("uma pasta com o nome do arquivo");
+    std::filesystem::create_directory(caminho);
+    configINI c;
+    VerificarComoSemChaves(c);
+    std::filesystem::remove(caminho);
+  }
+  {
+    // A reader must not wait for a writer that never comes.
+    SCOPED_TRACE("um FIFO com o nome do arquivo");
+    ASSERT_EQ(::mkfifo(caminho.c_str(), 0600), 0);
+    configINI c;
+    VerificarComoSemChaves(c);
+    std::filesystem::remove(caminho);
+  }
+  if (::geteuid() != 0) {
+    SCOPED_TRACE("um arquivo sem permissão de leitura");
+    estacao.Gravar("ZARVO.INI", testes::kZarvoIniCompleto);
+    std::filesystem::permissions(caminho, std::filesystem::perms::none);
+    configINI c;
+    VerificarComoSemChaves(c);
+  }
+}
+
+TEST_F(ConfigINITeste, ArquivoCompletoDaACadaPropriedadeOValorDoArquivo) {
+  GravarINI(testes::kZarvoIniCompleto);
+  ModuloIntegrado::CaminhoPrograma() = "C:\\ZARVO\\";
+  configINI c;
+  VerificarTodas(c, Arquivo::Completo);
+  const char* linhas[] = {"Não receber após o vencimento", "Multa de 2% após o vencimento",
+                          "Juros de 0,033% ao dia",        "Sujeito a protesto",
+                          "Pagável em qualquer banco",     "Até o vencimento"};
+  ASSERT_EQ(LinhasBloqueto().size(), 6u);
+  for (int32_t n = 0; n < 6; ++n) {
+    EXPECT_EQ(LinhasBloqueto()[n].Indice, n);
+    EXPECT_EQ(LinhasBloqueto()[n].Texto, linhas[n]);
+  }
+}
+
+TEST_F(ConfigINITeste, CadaChavePresenteMasVaziaDaOValorInicialOuARegraDoTextoVazio) {
+  GravarINI(SemValores(testes::kZarvoIniCompleto));
+  // Neither the server's default nor any other default is used for a key that is there.
+  ModuloIntegrado::CaminhoPrograma() = "C:\\ZARVO\\";
+  configINI c;
+  VerificarTodas(c, Arquivo::Vazio);
+  ASSERT_EQ(LinhasBloqueto().size(), 6u);
+  for (const auto& linha : LinhasBloqueto()) EXPECT_EQ(linha.Texto, "") << linha.Indice;
+}
+
+TEST_F(ConfigINITeste, SecaoComOutroNomeDeixaSoAsSuasChavesAusentes) {
+  // "Operação" written without its accents, as a hand edit might leave it.
+  std::string texto(testes::kZarvoIniCompleto);
+  texto.replace(texto.find("[Operação]"), std::string_view("[Operação]").size(), "[Operacao]");
+  GravarINI(texto);
+  configINI c;
+  EXPECT_TRUE(c.OPER_OnLine);
+  EXPECT_EQ(c.OPER_F4Largura, 8970);
+  EXPECT_EQ(c.OPER_Servidor, "");
+  EXPECT_EQ(c.OPER_Email_OutlookExpress, -1);
+  EXPECT_FALSE(c.OPER_PermiteVendedor);
+  // The sections around it load as usual.
+  EXPECT_EQ(c.BALANCA_CheckoutFabricante, 3);
+  EXPECT_EQ(c.ROMANEIO_Impressora, "Romaneio LX");
+}
+
+TEST_F(ConfigINITeste, ArquivoDanificadoNuncaDerrubaACarga) {
+  // The complete file with bytes overwritten at random (line breaks, NULs, "=", "[",
+  // bytes of the upper half), cut short at random, and drowned in random bytes; the load
+  // always completes with its six bloqueto lines.
+  const std::string original = plataforma::ParaWindows1252(testes::kZarvoIniCompleto);
+  std::mt19937 gerador(20240611);
+  const char especiais[] = {'\0', '\r', '\n', '=', '[', ']', ';', '"', ' ', '\xff', '\x81', ','};
+  for (int rodada = 0; rodada < 40; ++rodada) {
+    SCOPED_TRACE(rodada);
+    std::string bytes = original;
+    for (int i = 0; i < 60; ++i) {
+      const size_t pos = gerador() % bytes.size();
+      bytes[pos] = (gerador() % 2) ? especiais[gerador() % sizeof especiais]
+                                   : static_cast<char>(gerador() % 256);
+    }
+    if (rodada % 4 == 1) bytes.resize(gerador() % bytes.size());
+    if (rodada % 4 == 2) {
+      std::string lixo(1 << 20, '\0');
+      for (char& b : lixo) b = static_cast<char>(gerador() % 256);
+      bytes = lixo + bytes + lixo;
+    }
+    estacao.GravarBytes("ZARVO.INI", bytes);
+    ModuloIntegrado::LiberarLinhasBloqueto();
+    configINI c;
+    EXPECT_EQ(LinhasBloqueto().size(), 6u);
+    EXPECT_LE(plataforma::Len(c.BOBINAS_Impressora1), 99);
+    EXPECT_LE(plataforma::Len(c.MENU_Desenho), 49);
   }
 }
 
