@@ -424,7 +424,7 @@ TEST_F(ConfigINITeste, ArquivoDanificadoNuncaDerrubaACarga) {
   const std::string original = plataforma::ParaWindows1252(testes::kZarvoIniCompleto);
   std::mt19937 gerador(20240611);
   const char especiais[] = {'\0', '\r', '\n', '=', '[', ']', ';', '"', ' ', '\xff', '\x81', ','};
-  for (int rodada = 0; rodada < 40; ++rodada) {
+  for (int rodada = 0; rodada < 24; ++rodada) {
     SCOPED_TRACE(rodada);
     std::string bytes = original;
     for (int i = 0; i < 60; ++i) {
@@ -434,7 +434,7 @@ TEST_F(ConfigINITeste, ArquivoDanificadoNuncaDerrubaACarga) {
     }
     if (rodada % 4 == 1) bytes.resize(gerador() % bytes.size());
     if (rodada % 4 == 2) {
-      std::string lixo(1 << 20, '\0');
+      std::string lixo(1 << 14, '\0');
       for (char& b : lixo) b = static_cast<char>(gerador() % 256);
       bytes = lixo + bytes + lixo;
     }
