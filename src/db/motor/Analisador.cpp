@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -14,6 +15,11 @@ namespace {
 
 constexpr int kProfundidadeMaxima = 150;
 constexpr size_t kTamanhoMaximo = 1 << 20;  // 1 MiB of statement text
+// Chains such as a+b+c+... are parsed in a loop, not by recursion; their height is
+// bounded apart so that writing the tree out (and freeing it) stays within the stack.
+constexpr int kAlturaMaxima = 600;
+// Tables of one FROM clause, joined or listed.
+constexpr int kTabelasMaximas = 64;
 
 bool EhPalavraReservada(const Token& t) {
   static constexpr std::string_view kReservadas[] = {
@@ -169,7 +175,9 @@ class Analisador {
     else Aceitar("ALL");
     if (Aceitar("TOP")) {
       if (Atual().tipo != TipoToken::Numero) Falhar();
-      s->top = std::atoll(Atual().texto.c_str());
+      errno = 0;
+      s->top = std::strtoll(Atual().texto.c_str(), nullptr, 10);
+      if (errno == ERANGE || *s->top < 0) Falhar();
       Avancar();
       if (Aceitar("PERCENT")) s->topPorcento = true;
     }
@@ -200,6 +208,10 @@ class Analisador {
     }
     if (Aceitar("HAVING")) s->tendo = Expressao();
     return s;
+  }
+
+  void ContarTabela() {
+    if (++tabelas_ > kTabelasMaximas) throw ErroJet(jet::ConsultaComplexa);
   }
 
   PFonte FonteJuncao() {
@@ -248,6 +260,7 @@ class Analisador {
       if (!AceitarSimbolo(".")) Falhar(jet::SintaxeFrom);
     }
     if (!EhNome(Atual())) Falhar(jet::SintaxeFrom);
+    ContarTabela();
     f->nome = Nome();
     if (Aceitar("AS")) f->alias = Nome();
     else if (EhNome(Atual())) f->alias = Nome();
@@ -262,7 +275,10 @@ class Analisador {
     return e;
   }
   PExpr Binario(std::string op, PExpr a, PExpr b) {
+    const int altura = std::max(a->altura, b->altura) + 1;
+    if (altura > kAlturaMaxima) throw ErroJet(jet::ConsultaComplexa);
     auto e = Novo(Expr::Tipo::Binario, a->posicao);
+    e->altura = altura;
     e->texto = std::move(op);
     e->filhos.push_back(std::move(a));
     e->filhos.push_back(std::move(b));
@@ -479,7 +495,7 @@ class Analisador {
         ExigirSimbolo(")");
         return e;
       }
-      if (Espiar(1).EhSimbolo("(") && (!EhPalavraReservada(t) || t.Eh("LEFT") || t.Eh("RIGHT"))) {
+      if (Espiar(1).EhSimbolo("(") && (!EhPalavraReservada(t) || t.Eh("LEFT") || t.Eh("RIGHT") || t.Eh("ASC"))) {
         auto e = Novo(Expr::Tipo::Funcao, p);
         e->texto = t.texto;
         Avancar();
@@ -569,6 +585,7 @@ class Analisador {
     }
     Exigir("SET");
     do {
+      if (!EhNome(Atual())) Falhar();
       auto coluna = Primaria();
       if (coluna->tipo != Expr::Tipo::Coluna) Falhar();
       ExigirSimbolo("=");
@@ -674,7 +691,8 @@ class Analisador {
     Avancar();
     if (AceitarSimbolo("(")) {
       if (Atual().tipo != TipoToken::Numero) Falhar();
-      c.tamanho = std::atol(Atual().texto.c_str());
+      c.tamanho = std::strtol(Atual().texto.c_str(), nullptr, 10);
+      if (c.tamanho < 0 || c.tamanho > 1000000) c.tamanho = 1000000;  // refused by the type mapping
       Avancar();
       if (AceitarSimbolo(",")) {  // COUNTER(seed, step), DECIMAL(p, s)
         if (Atual().tipo != TipoToken::Numero) Falhar();
@@ -768,6 +786,7 @@ class Analisador {
   std::vector<Token> tokens_;
   size_t pos_ = 0;
   int profundidade_ = 0;
+  int tabelas_ = 0;
   long erroPadrao_ = jet::SintaxeExpressao;
 };
 

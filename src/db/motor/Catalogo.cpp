@@ -51,6 +51,7 @@ struct AcessoCatalogo {
 
   static TableDef Buscar(const std::shared_ptr<Conexao>& c, std::string_view nome) {
     c->Db();
+    c->ValidarCatalogo();
     const InfoTabela* info = c->Tabela("main", nome);
     if (!info) Lancar(jet::ItemNaoEncontrado);
     return Montar(c, *info);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "db/motor/ErrosJet.h"
 
@@ -130,6 +131,11 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
   bool diretorio = false;
   if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
   if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  // SQLite takes an empty file for an empty database and would make it one on the
+  // first write; a file with no database in it is not one.
+  std::error_code erroTamanho;
+  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
+    Lancar(jet::FormatoNaoReconhecido, {caminho});
   std::shared_ptr<Conexao> c(new Conexao());
   c->nome_ = caminho;
   c->connect_ = std::string(connect);
@@ -137,7 +143,8 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
   // With URI names on, a path that happens to start with "file:" is kept a path.
   std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
   sqlite3* bruto = nullptr;
-  const int flags = (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
   const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto, flags, nullptr);
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
@@ -163,7 +170,8 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
   sqlite3* bruto = nullptr;
   const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                 nullptr);
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
     c->db_.reset();
@@ -296,6 +304,9 @@ std::string Conexao::Anexar(const std::string& caminho) {
   bool diretorio = false;
   if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
   if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  std::error_code erroTamanho;
+  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
+    Lancar(jet::FormatoNaoReconhecido, {caminho});
   if (anexos_.size() >= 8) Lancar(jet::RecursosExcedidos);
   const std::string alias = "externo" + std::to_string(anexos_.size() + 1);
   const std::string uri = "file:" + CodificarUri(caminho) + (somenteLeitura_ ? "?mode=ro" : "?mode=rw");
@@ -322,6 +333,26 @@ std::string Conexao::Anexar(const std::string& caminho) {
   }
   anexos_[caminho] = alias;
   return alias;
+}
+
+void Conexao::ValidarCatalogo() {
+  std::vector<std::string> esquemas = {"main"};
+  for (const auto& [caminho, alias] : anexos_) esquemas.push_back(alias);
+  bool mudou = false;
+  for (const auto& esquema : esquemas) {
+    Stmt st = Preparar("PRAGMA " + Aspas(esquema) + ".schema_version", Contexto::Consulta);
+    if (Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) continue;
+    const long long versao = sqlite3_column_int64(st.get(), 0);
+    auto it = versoesEsquema_.find(esquema);
+    if (it == versoesEsquema_.end() || it->second != versao) {
+      if (it != versoesEsquema_.end()) mudou = true;
+      versoesEsquema_[esquema] = versao;
+    }
+  }
+  if (mudou) {
+    tabelas_.clear();
+    catalogoExiste_.clear();
+  }
 }
 
 bool Conexao::TemTabelaCatalogo(std::string_view esquema, std::string_view tabela) {
@@ -359,10 +390,11 @@ void Conexao::GarantirCatalogo(std::string_view esquema) {
 }
 
 std::vector<std::string> Conexao::NomesTabelas() {
+  ValidarCatalogo();
   std::vector<std::string> nomes;
   Stmt st = Preparar(
       "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
-      " AND name NOT LIKE 'motor\\_%' ESCAPE '\\' ORDER BY rowid",
+      " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas') ORDER BY rowid",
       Contexto::Outro);
   while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
     nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
@@ -384,7 +416,14 @@ std::string Coluna(sqlite3_stmt* st, int c) {
 
 }  // namespace
 
+static bool EhTabelaInterna(std::string_view nome) {
+  const std::string n = Minusculas(nome);
+  return n.rfind("sqlite_", 0) == 0 || n == "motor_campos" || n == "motor_indices" || n == "motor_vinculos" ||
+         n == "motor_consultas";
+}
+
 const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nome) {
+  if (EhTabelaInterna(nome)) return nullptr;
   const std::string chave = Minusculas(esquema) + "." + Minusculas(nome);
   if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second.get();
   auto info = std::make_unique<InfoTabela>();

@@ -94,6 +94,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   // Catalogue of a table in a schema; null when there is no such table or link.
   const InfoTabela* Tabela(std::string_view esquema, std::string_view nome);
   void InvalidarCatalogo() { tabelas_.clear(); }
+  // Forgets what is known of the tables when another connection changed the schema of
+  // this file or of an attached one since it was read. Called as each operation starts.
+  void ValidarCatalogo();
   bool TemTabelaCatalogo(std::string_view esquema, std::string_view tabela);
   void GarantirCatalogo(std::string_view esquema = "main");
   // Names of the tables, views and links of the main schema (not the engine's own).
@@ -116,6 +119,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, std::string> anexos_;  // path -> alias
   std::map<std::string, std::unique_ptr<InfoTabela>> tabelas_;
   std::map<std::string, bool> catalogoExiste_;
+  std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
   std::vector<std::weak_ptr<ImplRecordsetBase>> recordsets_;
   int savepoints_ = 0;
 };

@@ -34,6 +34,13 @@ bool EhNumeroLiteral(const Expr& e) {
          (e.tipo == Expr::Tipo::Unario && e.texto == "-" && EhNumeroLiteral(*e.filhos[0]));
 }
 
+// A value computed by a function or by "&" carries no type for SQLite, which then
+// compares a text holding "4" as greater than any number; Jet compares it as a number.
+bool EhTextoCalculado(const Expr& e) {
+  return e.tipo == Expr::Tipo::Funcao || e.tipo == Expr::Tipo::Subconsulta ||
+         (e.tipo == Expr::Tipo::Binario && e.texto == "&");
+}
+
 struct DefFuncao {
   const char* jet;
   const char* sqlite;
@@ -89,6 +96,19 @@ void Emissor::VerificarTabela(const std::string& esquema, const std::string& nom
     FalharOdbc("A tabela vinculada '" + nome + "' depende de uma conexão ODBC, que não está disponível.");
 }
 
+std::string Emissor::Logico(std::string sqlite) const {
+  if (!selecao_) return sqlite;
+  return "(-" + sqlite + ")";
+}
+
+std::string Emissor::ExpressaoNaSelecao(const Expr& e) {
+  const bool antes = selecao_;
+  selecao_ = true;
+  std::string r = Expressao(e);
+  selecao_ = antes;
+  return r;
+}
+
 std::string Emissor::Fonte(const sql::Fonte& f) {
   switch (f.tipo) {
     case sql::Fonte::Tipo::Tabela: {
@@ -114,6 +134,14 @@ std::string Emissor::Fonte(const sql::Fonte& f) {
 }
 
 std::string Emissor::Nucleo(const sql::Select& s) {
+  // Subqueries and clauses below the select list emit truth values SQLite's way.
+  const bool selecaoAntes = selecao_;
+  selecao_ = false;
+  struct Restaurar {
+    bool& alvo;
+    bool valor;
+    ~Restaurar() { alvo = valor; }
+  } restaurar{selecao_, selecaoAntes};
   std::string r = "SELECT ";
   if (s.distinto) r += "DISTINCT ";
   bool primeiro = true;
@@ -124,7 +152,7 @@ std::string Emissor::Nucleo(const sql::Select& s) {
       r += "*";
       continue;
     }
-    r += Expressao(*item.expr);
+    r += ExpressaoNaSelecao(*item.expr);
     if (!item.alias.empty()) {
       r += " AS " + Aspas(item.alias);
     } else if (item.expr->tipo != Expr::Tipo::Coluna) {
@@ -176,7 +204,7 @@ std::string Emissor::Select(const sql::Select& s) {
     r += " ORDER BY ";
     for (size_t i = 0; i < s.ordem.size(); ++i) {
       if (i) r += ", ";
-      r += Expressao(*s.ordem[i].expr);
+      r += ExpressaoNaSelecao(*s.ordem[i].expr);
       if (s.ordem[i].desc) r += " DESC";
     }
   }
@@ -194,12 +222,15 @@ std::string Emissor::Comparacao(const Expr& e) {
     if (booleano && outro->tipo != Expr::Tipo::Booleano) {
       const bool verdadeiro = booleano->numero != 0;
       const bool igual = e.texto == "=";
-      return "(" + Expressao(*outro) + (verdadeiro == igual ? " <> 0)" : " = 0)");
+      return Logico("(" + Expressao(*outro) + (verdadeiro == igual ? " <> 0)" : " = 0)"));
     }
   }
-  std::string r = "(" + Expressao(a) + " " + e.texto + " " + Expressao(b);
+  std::string ea = Expressao(a), eb = Expressao(b);
+  if (EhNumeroLiteral(b) && EhTextoCalculado(a)) ea = "jet_anum(" + ea + ")";
+  if (EhNumeroLiteral(a) && EhTextoCalculado(b)) eb = "jet_anum(" + eb + ")";
+  std::string r = "(" + ea + " " + e.texto + " " + eb;
   if (EhTextual(a) || EhTextual(b)) r += " COLLATE NOCASE";
-  return r + ")";
+  return Logico(r + ")");
 }
 
 std::string Emissor::Funcao(const Expr& e) {
@@ -273,21 +304,24 @@ std::string Emissor::Expressao(const Expr& e) {
       if (op == "\\") return "jet_divint(" + Expressao(a) + ", " + Expressao(b) + ")";
       if (op == "MOD") return "jet_mod(" + Expressao(a) + ", " + Expressao(b) + ")";
       if (op == "^") return "jet_pot(" + Expressao(a) + ", " + Expressao(b) + ")";
-      if (op == "AND" || op == "OR") return "(" + Expressao(a) + " " + op + " " + Expressao(b) + ")";
+      if (op == "AND" || op == "OR") return Logico("(" + Expressao(a) + " " + op + " " + Expressao(b) + ")");
       const std::string va = "(" + Expressao(a) + " <> 0)", vb = "(" + Expressao(b) + " <> 0)";
-      if (op == "XOR") return "(" + va + " <> " + vb + ")";
-      if (op == "EQV") return "(" + va + " = " + vb + ")";
-      if (op == "IMP") return "((NOT " + va + ") OR " + vb + ")";
+      if (op == "XOR") return Logico("(" + va + " <> " + vb + ")");
+      if (op == "EQV") return Logico("(" + va + " = " + vb + ")");
+      if (op == "IMP") return Logico("((NOT " + va + ") OR " + vb + ")");
       throw RegistrarFalha(ErroJet(jet::SintaxeExpressao, {op}));
     }
     case Expr::Tipo::Unario:
-      if (e.texto == "NOT") return "(NOT " + Expressao(*e.filhos[0]) + ")";
+      if (e.texto == "NOT") return Logico("(NOT " + Expressao(*e.filhos[0]) + ")");
       if (e.texto == "-") return "(- " + Expressao(*e.filhos[0]) + ")";
       return Expressao(*e.filhos[0]);
     case Expr::Tipo::Entre: {
       const bool textual = EhTextual(*e.filhos[1]) || EhTextual(*e.filhos[2]);
-      return "(" + Expressao(*e.filhos[0]) + (textual ? " COLLATE NOCASE" : "") + (e.negado ? " NOT" : "") +
-             " BETWEEN " + Expressao(*e.filhos[1]) + " AND " + Expressao(*e.filhos[2]) + ")";
+      std::string valor = Expressao(*e.filhos[0]);
+      if (EhTextoCalculado(*e.filhos[0]) && EhNumeroLiteral(*e.filhos[1]) && EhNumeroLiteral(*e.filhos[2]))
+        valor = "jet_anum(" + valor + ")";
+      return Logico("(" + valor + (textual ? " COLLATE NOCASE" : "") + (e.negado ? " NOT" : "") + " BETWEEN " +
+                    Expressao(*e.filhos[1]) + " AND " + Expressao(*e.filhos[2]) + ")");
     }
     case Expr::Tipo::Em: {
       bool textual = false;
@@ -297,26 +331,26 @@ std::string Emissor::Expressao(const Expr& e) {
         lista += Expressao(*e.filhos[i]);
         textual = textual || EhTextual(*e.filhos[i]);
       }
-      return "(" + Expressao(*e.filhos[0]) + (textual ? " COLLATE NOCASE" : "") + (e.negado ? " NOT" : "") +
-             " IN (" + lista + "))";
+      return Logico("(" + Expressao(*e.filhos[0]) + (textual ? " COLLATE NOCASE" : "") + (e.negado ? " NOT" : "") +
+                    " IN (" + lista + "))");
     }
     case Expr::Tipo::EmSelect: {
       ++nivel_;
       std::string sub = Select(*e.sub);
       --nivel_;
-      return "(" + Expressao(*e.filhos[0]) + (e.negado ? " NOT" : "") + " IN (" + sub + "))";
+      return Logico("(" + Expressao(*e.filhos[0]) + (e.negado ? " NOT" : "") + " IN (" + sub + "))");
     }
     case Expr::Tipo::Existe: {
       ++nivel_;
       std::string sub = Select(*e.sub);
       --nivel_;
-      return "(EXISTS (" + sub + "))";
+      return Logico("(EXISTS (" + sub + "))");
     }
     case Expr::Tipo::EhNulo:
-      return "(" + Expressao(*e.filhos[0]) + (e.negado ? " IS NOT NULL)" : " IS NULL)");
+      return Logico("(" + Expressao(*e.filhos[0]) + (e.negado ? " IS NOT NULL)" : " IS NULL)"));
     case Expr::Tipo::Como:
-      return std::string("(") + (e.negado ? "NOT " : "") + "jet_like(" + Expressao(*e.filhos[0]) + ", " +
-             Expressao(*e.filhos[1]) + "))";
+      return Logico(std::string("(") + (e.negado ? "NOT " : "") + "jet_like(" + Expressao(*e.filhos[0]) + ", " +
+                    Expressao(*e.filhos[1]) + "))");
     case Expr::Tipo::Subconsulta: {
       ++nivel_;
       std::string sub = Select(*e.sub);

@@ -38,11 +38,16 @@ class Emissor {
   std::string Comparacao(const Expr& e);
   std::string Padrao(const std::string& textoJet);
   void VerificarTabela(const std::string& esquema, const std::string& nome);
+  // A truth value: in the select list and ORDER BY it is Jet's -1/0, elsewhere SQLite's
+  // own (so that WHERE terms keep using indexes).
+  std::string Logico(std::string sqlite) const;
+  std::string ExpressaoNaSelecao(const Expr& e);
 
   interno::Conexao& conexao_;
   int expressoes_ = 0;
   int nivel_ = 0;
   bool incluirRowid_ = false;
+  bool selecao_ = false;
   std::string tabelaUnica_, esquemaUnico_;
 };
 

@@ -271,6 +271,14 @@ void FinalAcumulado(sqlite3_context* ctx) {
   if (a) sqlite3_value_free(a->valor);
 }
 
+// The length asked of SPACE and STRING: a text longer than SQLite keeps is refused
+// before it is built.
+long Comprimento(long n) {
+  constexpr long kMaximo = 100L * 1000 * 1000;
+  if (n > kMaximo) throw plataforma::ErroNumerado(plataforma::erro::Estouro);
+  return n;
+}
+
 bool EhNumerico(const Variant& v) { return v.ComoLong() || v.ComoDouble() || v.ComoInteger(); }
 
 }  // namespace
@@ -282,8 +290,15 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   };
   // Operators.
   R("jet_concat", 2, [](const Args& a) {
+    if (a[0].IsNull() && a[1].IsNull()) return Variant::Null();
     return Variant((a[0].IsNull() ? std::string() : Texto(a[0])) + (a[1].IsNull() ? std::string() : Texto(a[1])));
   }, false);
+  // A text holding a number, as a number (for comparisons with a number); anything else
+  // unchanged.
+  R("jet_anum", 1, [](const Args& a) {
+    if (a[0].IsString() && IsNumeric(a[0])) return Variant(CDbl(a[0]));
+    return a[0];
+  });
   R("jet_soma", 2, [](const Args& a) {
     if (a[0].IsString() && a[1].IsString()) return Variant(*a[0].ComoString() + *a[1].ComoString());
     if (auto x = a[0].ComoLong(), y = a[1].ComoLong(); x && y) return Variant(static_cast<double>(*x) + *y);
@@ -350,10 +365,10 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   });
   R("jet_asc", 1, [](const Args& a) { return Variant(Asc(Texto(a[0]))); });
   R("jet_chr", 1, [](const Args& a) { return Variant(Chr(CLng(a[0]))); });
-  R("jet_space", 1, [](const Args& a) { return Variant(Space(CLng(a[0]))); });
+  R("jet_space", 1, [](const Args& a) { return Variant(Space(Comprimento(CLng(a[0])))); });
   R("jet_string", 2, [](const Args& a) {
     const std::string c = EhNumerico(a[1]) ? Chr(CLng(a[1])) : Texto(a[1]);
-    return Variant(Repetir(CLng(a[0]), c));
+    return Variant(Repetir(Comprimento(CLng(a[0])), c));
   });
   R("jet_replace", 3, [](const Args& a) { return Variant(Replace(Texto(a[0]), Texto(a[1]), Texto(a[2]))); });
   R("jet_str", 1, [](const Args& a) {

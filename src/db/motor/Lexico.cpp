@@ -46,12 +46,11 @@ size_t TamanhoUtf8(std::string_view s, size_t i) {
 // Finds the end of "[MS Access;...]": the path runs from "DATABASE=" to ";pwd=" when
 // the password clause is there (paths may hold ";", "]" and blanks), else to the first
 // "]" followed by ".". Returns the position of the closing "]" or npos.
-size_t FimExterno(std::string_view sql, size_t abre, std::string& caminho) {
-  std::string maiusc;
-  maiusc.reserve(sql.size());
-  for (char c : sql) maiusc += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// `maiusc` is the whole statement in upper case, made once per statement so that many
+// references do not cost the statement's length each.
+size_t FimExterno(std::string_view sql, const std::string& maiusc, size_t abre, std::string& caminho) {
   const size_t db = maiusc.find("DATABASE=", abre);
-  if (db == std::string::npos) return std::string::npos;
+  if (db == std::string::npos || db > maiusc.find("[MS ACCESS;", abre + 1)) return std::string::npos;
   const size_t inicio = db + 9;
   size_t pwd = maiusc.find(";PWD=", inicio);
   const size_t proximoExterno = maiusc.find("[MS ACCESS;", inicio);
@@ -100,6 +99,7 @@ std::string Utf8Reparado(std::string_view s) {
 std::vector<Token> Tokenizar(std::string_view sql) {
   if (!Utf8Valido(sql) || sql.find('\0') != std::string_view::npos) FalhaSintaxe(sql);
   std::vector<Token> tokens;
+  std::string maiusculas;
   size_t i = 0;
   const size_t n = sql.size();
   while (i < n) {
@@ -159,7 +159,11 @@ std::vector<Token> Tokenizar(std::string_view sql) {
       static constexpr std::string_view kExterno = "[MS ACCESS;";
       if (IgualSemCaixa(sql.substr(i, kExterno.size()), kExterno)) {
         std::string caminho;
-        const size_t fecha = FimExterno(sql, i, caminho);
+        if (maiusculas.empty()) {
+          maiusculas.reserve(sql.size());
+          for (char ch : sql) maiusculas += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        const size_t fecha = FimExterno(sql, maiusculas, i, caminho);
         if (fecha == std::string::npos) FalhaSintaxe(sql);
         t.tipo = TipoToken::Externo;
         t.texto = std::move(caminho);

@@ -60,6 +60,7 @@ bool ConsultaArmazenada(Conexao& c, std::string_view nome, std::string& sql, std
 std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std::string_view origem,
                                           TipoRecordset tipo, int opcoes) {
   c->Db();
+  c->ValidarCatalogo();
   const bool somenteLeitura = (opcoes & opcao::SomenteLeitura) != 0 || tipo == TipoRecordset::Snapshot;
   const std::string nome = NomeSozinho(origem);
   if (!nome.empty()) {
@@ -93,6 +94,18 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   c.Db();
   sql::Instrucao i = sql::Analisar(sql);
   using T = sql::Instrucao::Tipo;
+  if (i.tipo != T::Select && i.tipo != T::Insert && i.tipo != T::Update && i.tipo != T::Delete) {
+    // A schema change that meets another connection's lock finds the table in use.
+    try {
+      c.ValidarCatalogo();
+      ExecutarDdl(c, i);
+    } catch (const plataforma::ErroNumerado& e) {
+      if (e.Numero() != jet::Bloqueado) throw;
+      throw RegistrarFalha(ErroJet(jet::TabelaEmUso, {i.tabela}), {{e.Numero(), e.Descricao()}});
+    }
+    return 0;
+  }
+  c.ValidarCatalogo();
   switch (i.tipo) {
     case T::Select: {
       if (i.select->into.empty()) Lancar(jet::ExecutarSelecao);
@@ -122,6 +135,7 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
 }
 
 std::string Traduzir(Conexao& c, std::string_view sql) {
+  c.ValidarCatalogo();
   sql::Instrucao i = sql::Analisar(sql);
   using T = sql::Instrucao::Tipo;
   if (i.tipo != T::Select && i.tipo != T::Insert && i.tipo != T::Update && i.tipo != T::Delete) return {};

@@ -40,6 +40,7 @@ struct Expr {
   bool estrela = false;
   bool distinto = false;
   size_t posicao = 0;  // where it starts in the statement, for messages
+  int altura = 1;      // levels of operators below and including this one
 };
 using PExpr = std::unique_ptr<Expr>;
 

@@ -1,0 +1,139 @@
+// Another connection holding the file: writes and reads it blocks give the busy failure
+// (3218), schema changes the table-in-use failure (3211), opening a file held
+// exclusively 3045; and a failed Update, command or DDL statement leaves nothing
+// half-written in the file.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "db/motor/Motor.h"
+#include "motor_pasta_temporaria.h"
+
+namespace {
+
+using plataforma::Variant;
+using testes::NumeroDaFalha;
+using testes::PastaMotor;
+
+// The other program: a plain SQLite connection to the same file.
+class OutraConexao {
+ public:
+  explicit OutraConexao(const std::string& caminho) { sqlite3_open_v2(caminho.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+  ~OutraConexao() { sqlite3_close_v2(db_); }
+  int Executar(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class ConcorrenciaJet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    caminho_ = pasta_.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_FUN (CODIGO LONG, NOME TEXT(30))",
+                                          "CREATE UNIQUE INDEX ID_FUN ON TABELA_FUN (CODIGO)",
+                                          "INSERT INTO TABELA_FUN VALUES (1, 'ANA')",
+                                          "INSERT INTO TABELA_FUN VALUES (2, 'BIA')"});
+    base_ = motor::OpenDatabase(caminho_, false, false, ";pwd=vestribo");
+  }
+
+  long Contar(const std::string& onde = "") {
+    auto rs = base_->OpenRecordset("SELECT COUNT(*) AS N FROM TABELA_FUN" + onde, motor::TipoRecordset::Snapshot);
+    return plataforma::CLng(rs->Fields("N").Value());
+  }
+
+  PastaMotor pasta_;
+  std::string caminho_;
+  std::unique_ptr<motor::Database> base_;
+};
+
+TEST_F(ConcorrenciaJet, EscritaBloqueadaPorOutraConexaoDa3218ENaoGravaNada) {
+  OutraConexao outra(caminho_);
+  ASSERT_EQ(outra.Executar("BEGIN IMMEDIATE; INSERT INTO TABELA_FUN VALUES (9, 'OUTRA')"), SQLITE_OK);
+
+  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("INSERT INTO TABELA_FUN VALUES (3, 'CAIO')"); }), 3218);
+  EXPECT_EQ(motor::Errors()[motor::Errors().Count() - 1].Number, 3218);
+  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("UPDATE TABELA_FUN SET NOME = 'X'"); }), 3218);
+  EXPECT_EQ(Contar(), 2);  // reading still works while the other one only writes
+
+  auto rs = base_->OpenRecordset("TABELA_FUN");
+  rs->AddNew();
+  rs->Fields("CODIGO").Value(Variant(3));
+  rs->Fields("NOME").Value(Variant("CAIO"));
+  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3218);
+  EXPECT_EQ(rs->EditMode(), 2);  // still adding: the caller may try again
+
+  auto dynaset = base_->OpenRecordset("SELECT * FROM TABELA_FUN WHERE CODIGO = 1", motor::TipoRecordset::Dynaset);
+  dynaset->Edit();
+  dynaset->Fields("NOME").Value(Variant("ANA MARIA"));
+  EXPECT_EQ(NumeroDaFalha([&] { dynaset->Update(); }), 3218);
+
+  ASSERT_EQ(outra.Executar("ROLLBACK"), SQLITE_OK);
+  EXPECT_EQ(Contar(), 2);
+  EXPECT_EQ(Contar(" WHERE NOME = 'ANA'"), 1);
+  rs->Update();
+  dynaset->Update();
+  EXPECT_EQ(Contar(), 3);
+  EXPECT_EQ(Contar(" WHERE NOME = 'ANA MARIA'"), 1);
+}
+
+TEST_F(ConcorrenciaJet, ArquivoTrancadoPorInteiroBloqueiaLeituraEEstrutura) {
+  OutraConexao outra(caminho_);
+  ASSERT_EQ(outra.Executar("BEGIN EXCLUSIVE"), SQLITE_OK);
+  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("SELECT * FROM TABELA_FUN"); }), 3218);
+  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)"); }), 3211);
+  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("CREATE TABLE TABELA_NOVA (A LONG)"); }), 3211);
+  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho_); }), 3045);
+  ASSERT_EQ(outra.Executar("COMMIT"), SQLITE_OK);
+  base_->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)");
+  EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields("APELIDO").Size(), 10);
+}
+
+TEST_F(ConcorrenciaJet, UpdateQueFalhaNaoDeixaNadaNoArquivo) {
+  auto rs = base_->OpenRecordset("TABELA_FUN");
+  rs->AddNew();
+  rs->Fields("CODIGO").Value(Variant(1));
+  rs->Fields("NOME").Value(Variant("DUPLICADA"));
+  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3022);
+  EXPECT_EQ(rs->EditMode(), 2);
+  rs->CancelUpdate();
+  EXPECT_EQ(Contar(), 2);
+
+  rs->MoveFirst();
+  rs->Edit();
+  rs->Fields("CODIGO").Value(Variant(2));
+  rs->Fields("NOME").Value(Variant("MUDOU"));
+  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3022);
+  rs->CancelUpdate();
+  EXPECT_EQ(Contar(" WHERE NOME = 'MUDOU'"), 0);
+  EXPECT_EQ(Contar(" WHERE CODIGO = 1 AND NOME = 'ANA'"), 1);
+
+  // A command that breaks the key on its second row changes no row at all.
+  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("UPDATE TABELA_FUN SET CODIGO = 5, NOME = 'X'"); }), 3022);
+  EXPECT_EQ(Contar(" WHERE NOME = 'X'"), 0);
+  EXPECT_EQ(base_->RecordsAffected(), 0);
+
+  // A DDL statement that fails half-way leaves no table behind.
+  EXPECT_EQ(NumeroDaFalha([&] {
+              base_->Execute("CREATE TABLE TABELA_MEIA (A LONG, CONSTRAINT UQ UNIQUE (NAO_EXISTE))");
+            }),
+            3265);
+  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("TABELA_MEIA"); }), 3265);
+}
+
+TEST_F(ConcorrenciaJet, AlteracoesDeOutraConexaoAparecemNoCatalogo) {
+  auto outra = motor::OpenDatabase(caminho_);
+  EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields().size(), 2u);
+  outra->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)");
+  outra->Execute("UPDATE TABELA_FUN SET APELIDO = 'A1' WHERE CODIGO = 1");
+  EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields().size(), 3u);
+  auto rs = base_->OpenRecordset("TABELA_FUN");
+  rs->Index("ID_FUN");
+  rs->Seek("=", {Variant(1)});
+  EXPECT_EQ(rs->Fields("APELIDO").Value(), Variant("A1"));
+  outra->Execute("CREATE TABLE TABELA_NOVA (A LONG)");
+  outra->Execute("INSERT INTO TABELA_NOVA VALUES (1)");
+  EXPECT_EQ(base_->OpenRecordset("TABELA_NOVA")->RecordCount(), 1);
+}
+
+}  // namespace
