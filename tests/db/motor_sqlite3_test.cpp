@@ -37,6 +37,8 @@ CREATE INDEX ID_MOV ON TABELA_MOV (CLIENTE, PRODUTO);
 INSERT INTO TABELA_MOV (CLIENTE, PRODUTO, QTD) VALUES (1, 'P1', 2);
 INSERT INTO TABELA_MOV (CLIENTE, PRODUTO, QTD) VALUES (1, 'P2', 1);
 INSERT INTO TABELA_MOV (CLIENTE, PRODUTO, QTD) VALUES (2, 'P1', 5);
+CREATE TABLE TABELA_UF (SIGLA TEXT PRIMARY KEY COLLATE NOCASE, NOME TEXT) WITHOUT ROWID;
+INSERT INTO TABELA_UF VALUES ('SP', 'São Paulo');
 )";
 
 class BaseDoSqlite3 : public ::testing::Test {
@@ -65,7 +67,7 @@ class BaseDoSqlite3 : public ::testing::Test {
 };
 
 TEST_F(BaseDoSqlite3, CatalogoVemDoEsquemaDoSqlite) {
-  EXPECT_EQ(base_->TableDefs().Count(), 3u);
+  EXPECT_EQ(base_->TableDefs().Count(), 4u);
   const motor::TableDef cli = base_->TableDefs("TABELA_CLI");
   EXPECT_EQ(cli.Connect(), "");
   struct Caso {
@@ -166,6 +168,32 @@ TEST_F(BaseDoSqlite3, SeekUsaOsIndicesDoArquivo) {
   mov->Seek("=", {Variant(3)});
   ASSERT_FALSE(mov->NoMatch());
   EXPECT_EQ(mov->Fields("CLIENTE").Value(), Variant(2));
+}
+
+// A default value kept in the engine's catalogue does not hide the table's key.
+TEST_F(BaseDoSqlite3, ValorPadraoNoCatalogoMantemAChaveDaTabela) {
+  base_->TableDefs("TABELA_MOV").Fields("QTD").DefaultValue("1");
+  EXPECT_TRUE(base_->TableDefs("TABELA_MOV").Indexes("PrimaryKey").Primary());
+  base_->Execute("INSERT INTO TABELA_MOV (CLIENTE, PRODUTO) VALUES (3, 'P2')");
+  auto mov = base_->OpenRecordset("TABELA_MOV");
+  mov->Index("PrimaryKey");
+  mov->Seek("=", {Variant(4)});
+  ASSERT_FALSE(mov->NoMatch());
+  EXPECT_EQ(mov->Fields("QTD").Value(), Variant(1));
+}
+
+// A table without rowid is read through a dynaset that cannot be changed.
+TEST_F(BaseDoSqlite3, TabelaSemRowidSeLeSemEdicao) {
+  auto rs = base_->OpenRecordset("TABELA_UF");
+  EXPECT_EQ(rs->Type(), motor::TipoRecordset::Dynaset);
+  EXPECT_FALSE(rs->Updatable());
+  EXPECT_EQ(rs->Fields("NOME").Value(), Variant("São Paulo"));
+  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("TABELA_UF", motor::TipoRecordset::Tabela); }), 3251);
+  auto consulta = base_->OpenRecordset("SELECT * FROM TABELA_UF WHERE SIGLA = 'sp'");
+  EXPECT_FALSE(consulta->Eof());
+  EXPECT_EQ(NumeroDaFalha([&] { consulta->Edit(); }), 3027);
+  base_->Execute("UPDATE TABELA_UF SET NOME = 'SAO PAULO' WHERE SIGLA = 'SP'");
+  EXPECT_EQ(base_->RecordsAffected(), 1);
 }
 
 TEST_F(BaseDoSqlite3, EscritasDoMotorSeguemAsConvencoes) {

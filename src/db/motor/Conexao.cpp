@@ -452,6 +452,14 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     info->origem = Coluna(st.get(), 2);
     info->atributos = sqlite3_column_int64(st.get(), 3);
   } else {
+    if (!info->visao) {
+      sqlite3_stmt* bruto = nullptr;
+      const std::string teste = "SELECT rowid FROM " + e + Aspas(info->nome);
+      const int rc = sqlite3_prepare_v2(Db(), teste.c_str(), -1, &bruto, nullptr);
+      sqlite3_finalize(bruto);
+      if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) Falhar(rc, Contexto::Consulta);
+      info->semRowid = rc != SQLITE_OK;
+    }
     Stmt st = Preparar("PRAGMA " + e + "table_xinfo(" + Aspas(info->nome) + ")", Contexto::Consulta);
     std::vector<std::string> chavesInteiras;
     int colunasChave = 0;
@@ -474,13 +482,11 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       info->campos.push_back(std::move(c));
     }
     st.reset();
-    bool feitaPeloMotor = false;
     if (catalogo) {
       Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1",
                         Contexto::Consulta);
       VincularTexto(c.get(), 1, info->nome);
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
-        feitaPeloMotor = true;
         auto* campo = const_cast<InfoCampo*>(info->Campo(Coluna(c.get(), 0)));
         if (!campo) continue;
         campo->tipo = static_cast<TipoCampo>(sqlite3_column_int(c.get(), 1));
@@ -496,6 +502,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     std::map<std::string, std::pair<std::string, bool>> nomesJet;  // sqlite name -> (jet name, primary)
     std::string nomeChaveRowid;
     bool chaveRowidPrimaria = true;
+    bool rowidOculto = false;
     if (TemTabelaCatalogo(esquema, "motor_indices")) {
       Stmt c = Preparar("SELECT nome_sqlite, indice, primario FROM " + e + "motor_indices WHERE tabela = ?1",
                         Contexto::Consulta);
@@ -503,6 +510,10 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
         const std::string sqliteNome = Coluna(c.get(), 0);
         if (sqliteNome.empty()) {  // the key that is the rowid, under its per-table name
+          if (Coluna(c.get(), 1).empty()) {  // the engine's counter: the rowid is no index
+            rowidOculto = true;
+            continue;
+          }
           nomeChaveRowid = Coluna(c.get(), 1);
           chaveRowidPrimaria = sqlite3_column_int(c.get(), 2) != 0;
           continue;
@@ -511,8 +522,9 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       }
     }
     // An INTEGER PRIMARY KEY is the rowid: a table made by another tool shows it as the
-    // index "PrimaryKey"; one made by the engine only under the name its DDL gave it.
-    if (colunasChave == 1 && chavesInteiras.size() == 1 && (!feitaPeloMotor || !nomeChaveRowid.empty())) {
+    // index "PrimaryKey"; a counter the engine made the rowid only under the name that a
+    // later CREATE INDEX gave it.
+    if (colunasChave == 1 && chavesInteiras.size() == 1 && (!rowidOculto || !nomeChaveRowid.empty())) {
       InfoIndice chave;
       chave.nome = nomeChaveRowid.empty() ? "PrimaryKey" : nomeChaveRowid;
       chave.colunas = {chavesInteiras[0]};

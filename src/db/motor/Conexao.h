@@ -44,6 +44,7 @@ struct InfoTabela {
   std::string nome;     // as stored
   bool vinculo = false;
   bool visao = false;
+  bool semRowid = false;  // WITHOUT ROWID: rows have no number to find them again by
   std::string connect, origem;
   long atributos = 0;
   std::vector<InfoCampo> campos;

@@ -150,6 +150,15 @@ void CriarTabela(Conexao& c, const sql::Instrucao& i) {
   c.Executar(sql + ")", Contexto::Ddl);
   c.InvalidarCatalogo();
   for (size_t k = 0; k < i.campos.size(); ++k) GravarCampo(c, i.tabela, i.campos[k].nome, tipos[k]);
+  if (rowidUsado) {
+    // The counter became the rowid to number the rows; Jet has no index on it until one
+    // is created, which a row with no index name records.
+    Stmt st = c.Preparar("INSERT OR REPLACE INTO motor_indices (tabela, indice, nome_sqlite, primario) "
+                         "VALUES (?1, '', '', 0)",
+                         Contexto::Ddl);
+    VincularTexto(st.get(), 1, i.tabela);
+    c.Passo(st.get(), Contexto::Ddl);
+  }
   c.InvalidarCatalogo();
   for (const auto& campo : i.campos) {
     if (campo.chavePrimaria || campo.unico) {

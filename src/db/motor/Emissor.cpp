@@ -190,7 +190,7 @@ std::string Emissor::Select(const sql::Select& s) {
     if (!agregado && s.de.size() == 1 && s.de[0]->tipo == sql::Fonte::Tipo::Tabela) {
       const std::string esquema = Esquema(s.de[0]->temExterno, s.de[0]->externo);
       const interno::InfoTabela* info = conexao_.Tabela(esquema, s.de[0]->nome);
-      if (info && !info->visao && !info->vinculo) {
+      if (info && !info->visao && !info->vinculo && !info->semRowid) {
         tabelaUnica_ = s.de[0]->alias.empty() ? s.de[0]->nome : s.de[0]->alias;
         esquemaUnico_ = esquema;
       }

@@ -74,7 +74,8 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
     }
     if (info->vinculo)
       sql::FalharOdbc("A tabela vinculada '" + info->nome + "' depende de uma conexão ODBC, que não está disponível.");
-    if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao)
+    if (tipo == TipoRecordset::Tabela && info->semRowid) Lancar(jet::OperacaoNaoSuportada);
+    if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao && !info->semRowid)
       return std::make_unique<Recordset>(AbrirTabela(c, *info, somenteLeitura));
     if (tipo == TipoRecordset::Tabela) Lancar(jet::OperacaoInvalida);
     return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]",
