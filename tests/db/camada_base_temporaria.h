@@ -16,6 +16,7 @@
 
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Motor.h"
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
@@ -30,9 +31,6 @@ inline const std::string kSenhaBase = ";pwd=vestribo";
 class BaseTemporaria {
  public:
   BaseTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "zarvo-camada-XXXXXX").string();
-    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    pasta_ = modelo;
     plataforma::Globais::Reiniciar();
     motor::Errors().Limpar();
     auto registro = std::make_unique<plataforma::InterfaceRegistro>();
@@ -43,8 +41,6 @@ class BaseTemporaria {
   ~BaseTemporaria() {
     plataforma::Globais::Reiniciar();
     plataforma::TrocarInterface(std::move(interfaceAntes_));
-    std::error_code ec;
-    std::filesystem::remove_all(pasta_, ec);
   }
 
   BaseTemporaria(const BaseTemporaria&) = delete;
@@ -93,12 +89,11 @@ class BaseTemporaria {
   }
 
   void GravarBytes(const std::string& nome, const std::string& bytes) const {
-    std::ofstream f(pasta_ / nome, std::ios::binary | std::ios::trunc);
-    f << bytes;
+    testes::GravarBytes(pasta_ / nome, bytes);
   }
 
  private:
-  std::filesystem::path pasta_;
+  PastaTemporaria pasta_;
   std::unique_ptr<plataforma::Interface> interfaceAntes_;
   plataforma::InterfaceRegistro* registro_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "output/MPrinter.h"
-#include "plataforma/PastaTemporaria.h"
+#include "fixtures/PastaTemporaria.h"
 
 namespace testes {
 

@@ -10,6 +10,7 @@
 #include "config/configINI.h"
 #include "config/GlobaisModulo.h"
 #include "fixtures/EstacaoTemporaria.h"
+#include "fixtures/NumeroDoErro.h"
 #include "output/FormatacaoNumeros.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
@@ -20,14 +21,7 @@ using namespace ModuloIntegrado;
 using plataforma::Moeda;
 using plataforma::Variant;
 
-long NumeroDoErro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plataforma::ErroNumerado& e) {
-    return e.Numero();
-  }
-  return 0;
-}
+using testes::NumeroDoErro;
 
 TEST(FormatarCicCnpj, MascarasDeCpfECnpj) {
   const std::pair<Variant, const char*> casos[] = {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/NumeroDoErro.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,14 +18,7 @@ namespace {
 
 using namespace ModuloIntegrado;
 
-long NumeroDoErro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plataforma::ErroNumerado& e) {
-    return e.Numero();
-  }
-  return 0;
-}
+using testes::NumeroDoErro;
 
 TEST(NormalizarTexto, MaiusculasSemAcentosComOMesmoComprimento) {
   const std::pair<std::string, std::string> casos[] = {

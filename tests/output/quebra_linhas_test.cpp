@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/NumeroDoErro.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,14 +17,7 @@ namespace {
 using namespace ModuloIntegrado;
 using Linhas = std::vector<std::string>;
 
-long NumeroDoErro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plataforma::ErroNumerado& e) {
-    return e.Numero();
-  }
-  return 0;
-}
+using testes::NumeroDoErro;
 
 TEST(QuebrarLinhas, QuebraEmBrancosEPontuacao) {
   struct Caso {

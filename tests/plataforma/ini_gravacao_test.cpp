@@ -7,21 +7,17 @@
 #include <random>
 #include <thread>
 
-#include "PastaTemporaria.h"
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Ini.h"
 
 using namespace plataforma;
+using testes::Bytes;
 using testes::GravarBytes;
 using testes::LerBytes;
 using testes::PastaTemporaria;
 using testes::VariavelDeAmbiente;
 
 namespace {
-
-template <size_t N>
-std::string Bytes(const char (&s)[N]) {
-  return std::string(s, N - 1);
-}
 
 class IniGravacao : public ::testing::Test {
  protected:

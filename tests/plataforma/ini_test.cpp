@@ -6,21 +6,16 @@
 
 #include <random>
 
-#include "PastaTemporaria.h"
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Texto.h"
 
 using namespace plataforma;
+using testes::Bytes;
 using testes::GravarBytes;
 using testes::PastaTemporaria;
 using testes::VariavelDeAmbiente;
 
 namespace {
-
-// A literal's bytes, NULs included.
-template <size_t N>
-std::string Bytes(const char (&s)[N]) {
-  return std::string(s, N - 1);
-}
 
 class Ini : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plataforma/PastaTemporaria.h"
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Spooler.h"
 
 namespace {

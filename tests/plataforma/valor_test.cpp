@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/NumeroDoErro.h"
+
 #include <cmath>
 
 #include "plataforma/Erro.h"
@@ -10,14 +12,7 @@ using namespace plataforma;
 
 namespace {
 
-long NumeroDoErro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ErroNumerado& e) {
-    return e.Numero();
-  }
-  return 0;
-}
+using testes::NumeroDoErro;
 
 struct CasoInteiro {
   Variant entrada;
