@@ -92,6 +92,8 @@ void Conexao::Fechar() {
   recordsets_.clear();
   tabelas_.clear();
   anexos_.clear();
+  lerVersao_.clear();
+  versoesEsquema_.clear();
   db_.reset();
 }
 
@@ -340,9 +342,13 @@ void Conexao::ValidarCatalogo() {
   for (const auto& [caminho, alias] : anexos_) esquemas.push_back(alias);
   bool mudou = false;
   for (const auto& esquema : esquemas) {
-    Stmt st = Preparar("PRAGMA " + Aspas(esquema) + ".schema_version", Contexto::Consulta);
-    if (Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) continue;
-    const long long versao = sqlite3_column_int64(st.get(), 0);
+    // Kept prepared: this runs before every operation.
+    Stmt& st = lerVersao_[esquema];
+    if (!st) st = Preparar("PRAGMA " + Aspas(esquema) + ".schema_version", Contexto::Consulta);
+    const int rc = Passo(st.get(), Contexto::Consulta);
+    const long long versao = rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+    sqlite3_reset(st.get());
+    if (rc != SQLITE_ROW) continue;
     auto it = versoesEsquema_.find(esquema);
     if (it == versoesEsquema_.end() || it->second != versao) {
       if (it != versoesEsquema_.end()) mudou = true;

@@ -121,6 +121,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, std::unique_ptr<InfoTabela>> tabelas_;
   std::map<std::string, bool> catalogoExiste_;
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
+  std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA
   std::vector<std::weak_ptr<ImplRecordsetBase>> recordsets_;
   int savepoints_ = 0;
 };
