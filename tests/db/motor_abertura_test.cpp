@@ -15,7 +15,7 @@
 
 namespace {
 
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 std::string BaseComTabela(const PastaMotor& pasta, const std::string& nome) {
@@ -56,7 +56,7 @@ TEST(AbrirBase, ArquivosQueNaoSaoBasesDaoAFalhaDoJetSemSeremAlterados) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
     const std::string caminho = pasta.GravarBytes(caso.nome, caso.bytes);
-    EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho, false, false, ";pwd=vestribo"); }), caso.numero);
+    EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho, false, false, ";pwd=vestribo"); }), caso.numero);
     EXPECT_EQ(motor::Errors().Count(), 1u);
     EXPECT_EQ(motor::Errors()[0].Number, caso.numero);
     EXPECT_EQ(pasta.LerBytes(caminho), caso.bytes);
@@ -66,13 +66,13 @@ TEST(AbrirBase, ArquivosQueNaoSaoBasesDaoAFalhaDoJetSemSeremAlterados) {
 TEST(AbrirBase, ArquivoAusenteDa3024ENaoCriaONada) {
   PastaMotor pasta;
   const std::string caminho = pasta.Caminho("NAOEXISTE.MDB");
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho); }), 3024);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho); }), 3024);
   EXPECT_NE(motor::Errors()[0].Description.find("NAOEXISTE.MDB"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(caminho));
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(pasta.Caminho("sem/pasta/ZARVO.MDB")); }), 3024);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(""); }), 3024);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(pasta.Caminho("")); }), 3044);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho, false, true); }), 3024);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(pasta.Caminho("sem/pasta/ZARVO.MDB")); }), 3024);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(""); }), 3024);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(pasta.Caminho("")); }), 3044);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho, false, true); }), 3024);
   EXPECT_FALSE(std::filesystem::exists(caminho));
 }
 
@@ -84,7 +84,7 @@ TEST(AbrirBase, BaseDanificadaDa3049) {
   ASSERT_GT(bytes.size(), 200u);
   for (size_t i = 100; i < 112; ++i) bytes[i] = '\x7F';
   pasta.GravarBytes("DANIFICADA.MDB", bytes);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho); }), 3049);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho); }), 3049);
   EXPECT_EQ(pasta.LerBytes(caminho), bytes);
 }
 
@@ -112,7 +112,7 @@ TEST(AbrirBase, TabelaDanificadaDa3049AoSerLida) {
   for (size_t i = inicio; i < inicio + 16; ++i) bytes[i] = '\x55';
   pasta.GravarBytes("TABELA.MDB", bytes);
   auto base = motor::OpenDatabase(caminho);
-  EXPECT_EQ(NumeroDaFalha([&] { base->OpenRecordset("SELECT * FROM TABELA_PRO"); }), 3049);
+  EXPECT_EQ(NumeroDoErro([&] { base->OpenRecordset("SELECT * FROM TABELA_PRO"); }), 3049);
 }
 
 class ArquivoSomenteLeitura : public ::testing::Test {
@@ -136,21 +136,21 @@ class ArquivoSomenteLeitura : public ::testing::Test {
 };
 
 TEST_F(ArquivoSomenteLeitura, AbrirParaGravarDa3051EParaLerFunciona) {
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho_, false, false, ";pwd=vestribo"); }), 3051);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho_, false, false, ";pwd=vestribo"); }), 3051);
   auto base = motor::OpenDatabase(caminho_, false, true);
   EXPECT_FALSE(base->Updatable());
   auto rs = base->OpenRecordset("TABELA_PRO");
   EXPECT_EQ(rs->Fields("CODIGO").Value(), plataforma::Variant("P1"));
   EXPECT_FALSE(rs->Updatable());
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Edit(); }), 3027);
-  EXPECT_EQ(NumeroDaFalha([&] { base->Execute("DELETE FROM TABELA_PRO"); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Edit(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { base->Execute("DELETE FROM TABELA_PRO"); }), 3027);
 }
 
 TEST(AbrirBase, BaseAbertaComExclusividadeRecusaOutraConexao) {
   PastaMotor pasta;
   const std::string caminho = BaseComTabela(pasta, "EXCLUSIVA.MDB");
   auto dona = motor::OpenDatabase(caminho, true, false);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho); }), 3045);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho); }), 3045);
   dona->Close();
   auto outra = motor::OpenDatabase(caminho);
   EXPECT_EQ(outra->OpenRecordset("TABELA_PRO")->Fields("CODIGO").Value(), plataforma::Variant("P1"));
@@ -161,17 +161,17 @@ TEST(AbrirBase, DepoisDeFecharABaseEOsRecordsetsNaoServemMais) {
   auto base = motor::OpenDatabase(BaseComTabela(pasta, "ZARVO.MDB"));
   auto rs = base->OpenRecordset("TABELA_PRO");
   base->Close();
-  EXPECT_EQ(NumeroDaFalha([&] { rs->MoveNext(); }), 3420);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("CODIGO").Value(); }), 3420);
-  EXPECT_EQ(NumeroDaFalha([&] { base->OpenRecordset("TABELA_PRO"); }), 3420);
-  EXPECT_EQ(NumeroDaFalha([&] { base->Execute("DELETE FROM TABELA_PRO"); }), 3420);
+  EXPECT_EQ(NumeroDoErro([&] { rs->MoveNext(); }), 3420);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields("CODIGO").Value(); }), 3420);
+  EXPECT_EQ(NumeroDoErro([&] { base->OpenRecordset("TABELA_PRO"); }), 3420);
+  EXPECT_EQ(NumeroDoErro([&] { base->Execute("DELETE FROM TABELA_PRO"); }), 3420);
 }
 
 TEST(CriarBase, CriaUmArquivoQueOSqliteLeENaoSobrescreveOutro) {
   PastaMotor pasta;
   const std::string caminho = BaseComTabela(pasta, "NOVA.MDB");
   EXPECT_EQ(pasta.LerBytes(caminho).substr(0, 15), "SQLite format 3");
-  EXPECT_EQ(NumeroDaFalha([&] { motor::CreateDatabase(caminho); }), 3204);
+  EXPECT_EQ(NumeroDoErro([&] { motor::CreateDatabase(caminho); }), 3204);
   auto base = motor::OpenDatabase(caminho);
   EXPECT_EQ(base->TableDefs().Count(), 1u);
 }

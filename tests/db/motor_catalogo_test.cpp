@@ -11,7 +11,7 @@
 namespace {
 
 using motor::TipoCampo;
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 const std::string kOdbc = "ODBC;DRIVER={SQL Server};SERVER=loja;UID=zarvo;PWD=segredo;DATABASE=ZARVO";
@@ -69,8 +69,8 @@ TEST_F(CatalogoJet, CamposTemOTipoETamanhoDoAccess) {
   EXPECT_TRUE(t.Fields("NOME").Required());
   EXPECT_EQ(t.Fields("CODIGO").Attributes() & motor::atributo_campo::AutoIncremento,
             motor::atributo_campo::AutoIncremento);
-  EXPECT_EQ(NumeroDaFalha([&] { t.Fields("NADA"); }), 3265);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("TABELA_NADA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { t.Fields("NADA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("TABELA_NADA"); }), 3265);
 }
 
 TEST_F(CatalogoJet, IndicesTemNomePorTabelaCamposEChavePrimaria) {
@@ -85,7 +85,7 @@ TEST_F(CatalogoJet, IndicesTemNomePorTabelaCamposEChavePrimaria) {
   EXPECT_FALSE(nome.Unique());
   EXPECT_FALSE(nome.Primary());
   EXPECT_EQ(nome.Fields(), (std::vector<std::string>{"NOME", "APELIDO"}));
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("TABELA_CLI").Indexes("NADA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("TABELA_CLI").Indexes("NADA"); }), 3265);
   EXPECT_EQ(base_->TableDefs("TABELA_CLI").Indexes().size(), 2u);
 }
 
@@ -106,15 +106,15 @@ TEST_F(CatalogoJet, TabelaNovaPorCreateTableDefEAppend) {
   motor::Field ativo("ATIVO", TipoCampo::Boolean);
   ativo.DefaultValue("TRUE");
   nova.AppendField(ativo);
-  EXPECT_EQ(NumeroDaFalha([&] { nova.AppendField(motor::Field("codigo", TipoCampo::Long)); }), 3191);
+  EXPECT_EQ(NumeroDoErro([&] { nova.AppendField(motor::Field("codigo", TipoCampo::Long)); }), 3191);
   base_->TableDefs().Append(nova);
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               motor::TableDef outra = base_->CreateTableDef("TABELA_NOVA");
               outra.AppendField(motor::Field("X", TipoCampo::Long));
               base_->TableDefs().Append(outra);
             }),
             3010);
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               motor::TableDef vazia = base_->CreateTableDef("TABELA_VAZIA");
               base_->TableDefs().Append(vazia);
             }),
@@ -141,22 +141,22 @@ TEST_F(CatalogoJet, VinculoGuardaOConnectERefreshLinkDaFalhaOdbc) {
   EXPECT_NE(t.Attributes() & motor::atributo_tabela::SalvarSenhaVinculo, 0);
   EXPECT_EQ(t.Fields("VERSAO").Size(), 10);
   motor::TableDef copia = t;
-  EXPECT_EQ(NumeroDaFalha([&] { copia.RefreshLink(); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { copia.RefreshLink(); }), 3146);
   EXPECT_EQ(motor::Errors().Count(), 2u);
   EXPECT_EQ(motor::Errors()[1].Number, 3146);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("SELECT * FROM TABELA_CONFIG"); }), 3146);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("TABELA_CONFIG"); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("SELECT * FROM TABELA_CONFIG"); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("TABELA_CONFIG"); }), 3146);
   motor::TableDef local = base_->TableDefs("TABELA_FUN");
-  EXPECT_EQ(NumeroDaFalha([&] { local.RefreshLink(); }), 3251);
+  EXPECT_EQ(NumeroDoErro([&] { local.RefreshLink(); }), 3251);
 }
 
 TEST_F(CatalogoJet, ConsultasGuardadasFicamNoArquivo) {
   motor::QueryDef q = base_->CreateQueryDef("ConsultaPadrao", "SELECT VERSAO FROM TABELA_CONFIG");
   EXPECT_EQ(q.Name(), "ConsultaPadrao");
   EXPECT_TRUE(q.ReturnsRecords());
-  EXPECT_EQ(NumeroDaFalha([&] { base_->CreateQueryDef("consultapadrao", "SELECT 1"); }), 3012);
+  EXPECT_EQ(NumeroDoErro([&] { base_->CreateQueryDef("consultapadrao", "SELECT 1"); }), 3012);
   EXPECT_EQ(motor::Errors()[0].Number, 3012);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->CreateQueryDef("TABELA_FUN", "SELECT 1"); }), 3012);
+  EXPECT_EQ(NumeroDoErro([&] { base_->CreateQueryDef("TABELA_FUN", "SELECT 1"); }), 3012);
   q.Connect(kOdbc);
   q.ODBCTimeout(270);
   q.SQL(" SET LANGUAGE 'English' \r\nSELECT * FROM TABELA_CONFIG");
@@ -172,7 +172,7 @@ TEST_F(CatalogoJet, ConsultasGuardadasFicamNoArquivo) {
   EXPECT_TRUE(lida.PassagemOdbc());
   EXPECT_FALSE(base_->QueryDefs("ConsultaExecutar").ReturnsRecords());
   EXPECT_EQ(base_->QueryDefs().Count(), 2u);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->QueryDefs("NaoExiste"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->QueryDefs("NaoExiste"); }), 3265);
   // Stored queries are not tables.
   EXPECT_EQ(base_->TableDefs().Count(), 2u);
 }
@@ -181,12 +181,12 @@ TEST_F(CatalogoJet, ConsultaDePassagemDaFalhaOdbcComODetalheAntes) {
   motor::QueryDef q = base_->CreateQueryDef("ConsultaExecutar", "SELECT VERSAO FROM TABELA_CONFIG");
   q.Connect(kOdbc);
   q.SQL("UPDATE TABELA_CONFIG SET VERSAO = '2'");
-  EXPECT_EQ(NumeroDaFalha([&] { q.Execute(); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { q.Execute(); }), 3146);
   ASSERT_EQ(motor::Errors().Count(), 2u);
   EXPECT_NE(motor::Errors()[0].Description, motor::Errors()[1].Description);
   EXPECT_EQ(motor::Errors()[1].Number, 3146);
-  EXPECT_EQ(NumeroDaFalha([&] { q.OpenRecordset(); }), 3146);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("ConsultaExecutar"); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { q.OpenRecordset(); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("ConsultaExecutar"); }), 3146);
 }
 
 TEST_F(CatalogoJet, ConsultaJetGuardadaExecutaEContaAsLinhas) {
@@ -198,9 +198,9 @@ TEST_F(CatalogoJet, ConsultaJetGuardadaExecutaEContaAsLinhas) {
   EXPECT_EQ(base_->RecordsAffected(), 2);
   motor::QueryDef s = base_->CreateQueryDef("Todos", "SELECT * FROM TABELA_FUN");
   EXPECT_EQ(s.OpenRecordset()->Fields("NOME").Value(), plataforma::Variant("X"));
-  EXPECT_EQ(NumeroDaFalha([&] { s.Execute(); }), 3065);
+  EXPECT_EQ(NumeroDoErro([&] { s.Execute(); }), 3065);
   base_->QueryDefs().Delete("Todos");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->QueryDefs("Todos"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->QueryDefs("Todos"); }), 3265);
 }
 
 }  // namespace

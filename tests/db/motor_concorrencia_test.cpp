@@ -13,7 +13,7 @@
 namespace {
 
 using plataforma::Variant;
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 // The other program: a plain SQLite connection to the same file.
@@ -51,22 +51,22 @@ TEST_F(ConcorrenciaJet, EscritaBloqueadaPorOutraConexaoDa3218ENaoGravaNada) {
   OutraConexao outra(caminho_);
   ASSERT_EQ(outra.Executar("BEGIN IMMEDIATE; INSERT INTO TABELA_FUN VALUES (9, 'OUTRA')"), SQLITE_OK);
 
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("INSERT INTO TABELA_FUN VALUES (3, 'CAIO')"); }), 3218);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("INSERT INTO TABELA_FUN VALUES (3, 'CAIO')"); }), 3218);
   EXPECT_EQ(motor::Errors()[motor::Errors().Count() - 1].Number, 3218);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("UPDATE TABELA_FUN SET NOME = 'X'"); }), 3218);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("UPDATE TABELA_FUN SET NOME = 'X'"); }), 3218);
   EXPECT_EQ(Contar(), 2);  // reading still works while the other one only writes
 
   auto rs = base_->OpenRecordset("TABELA_FUN");
   rs->AddNew();
   rs->Fields("CODIGO").Value(Variant(3));
   rs->Fields("NOME").Value(Variant("CAIO"));
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3218);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Update(); }), 3218);
   EXPECT_EQ(rs->EditMode(), 2);  // still adding: the caller may try again
 
   auto dynaset = base_->OpenRecordset("SELECT * FROM TABELA_FUN WHERE CODIGO = 1", motor::TipoRecordset::Dynaset);
   dynaset->Edit();
   dynaset->Fields("NOME").Value(Variant("ANA MARIA"));
-  EXPECT_EQ(NumeroDaFalha([&] { dynaset->Update(); }), 3218);
+  EXPECT_EQ(NumeroDoErro([&] { dynaset->Update(); }), 3218);
 
   ASSERT_EQ(outra.Executar("ROLLBACK"), SQLITE_OK);
   EXPECT_EQ(Contar(), 2);
@@ -80,10 +80,10 @@ TEST_F(ConcorrenciaJet, EscritaBloqueadaPorOutraConexaoDa3218ENaoGravaNada) {
 TEST_F(ConcorrenciaJet, ArquivoTrancadoPorInteiroBloqueiaLeituraEEstrutura) {
   OutraConexao outra(caminho_);
   ASSERT_EQ(outra.Executar("BEGIN EXCLUSIVE"), SQLITE_OK);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("SELECT * FROM TABELA_FUN"); }), 3218);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)"); }), 3211);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("CREATE TABLE TABELA_NOVA (A LONG)"); }), 3211);
-  EXPECT_EQ(NumeroDaFalha([&] { motor::OpenDatabase(caminho_); }), 3045);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("SELECT * FROM TABELA_FUN"); }), 3218);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)"); }), 3211);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("CREATE TABLE TABELA_NOVA (A LONG)"); }), 3211);
+  EXPECT_EQ(NumeroDoErro([&] { motor::OpenDatabase(caminho_); }), 3045);
   ASSERT_EQ(outra.Executar("COMMIT"), SQLITE_OK);
   base_->Execute("ALTER TABLE TABELA_FUN ADD COLUMN APELIDO TEXT(10)");
   EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields("APELIDO").Size(), 10);
@@ -94,7 +94,7 @@ TEST_F(ConcorrenciaJet, UpdateQueFalhaNaoDeixaNadaNoArquivo) {
   rs->AddNew();
   rs->Fields("CODIGO").Value(Variant(1));
   rs->Fields("NOME").Value(Variant("DUPLICADA"));
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Update(); }), 3022);
   EXPECT_EQ(rs->EditMode(), 2);
   rs->CancelUpdate();
   EXPECT_EQ(Contar(), 2);
@@ -103,22 +103,22 @@ TEST_F(ConcorrenciaJet, UpdateQueFalhaNaoDeixaNadaNoArquivo) {
   rs->Edit();
   rs->Fields("CODIGO").Value(Variant(2));
   rs->Fields("NOME").Value(Variant("MUDOU"));
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Update(); }), 3022);
   rs->CancelUpdate();
   EXPECT_EQ(Contar(" WHERE NOME = 'MUDOU'"), 0);
   EXPECT_EQ(Contar(" WHERE CODIGO = 1 AND NOME = 'ANA'"), 1);
 
   // A command that breaks the key on its second row changes no row at all.
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("UPDATE TABELA_FUN SET CODIGO = 5, NOME = 'X'"); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("UPDATE TABELA_FUN SET CODIGO = 5, NOME = 'X'"); }), 3022);
   EXPECT_EQ(Contar(" WHERE NOME = 'X'"), 0);
   EXPECT_EQ(base_->RecordsAffected(), 0);
 
   // A DDL statement that fails half-way leaves no table behind.
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               base_->Execute("CREATE TABLE TABELA_MEIA (A LONG, CONSTRAINT UQ UNIQUE (NAO_EXISTE))");
             }),
             3265);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("TABELA_MEIA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("TABELA_MEIA"); }), 3265);
 }
 
 TEST_F(ConcorrenciaJet, AlteracoesDeOutraConexaoAparecemNoCatalogo) {

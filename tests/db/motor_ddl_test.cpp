@@ -12,7 +12,7 @@
 
 namespace {
 
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 class DdlJet : public ::testing::Test {
@@ -24,12 +24,12 @@ class DdlJet : public ::testing::Test {
     base_->Execute("INSERT INTO CLIENTES (NOME) VALUES ('ANA')");
   }
 
-  bool ExisteTabela(const std::string& t) { return NumeroDaFalha([&] { base_->TableDefs(t); }) == 0; }
+  bool ExisteTabela(const std::string& t) { return NumeroDoErro([&] { base_->TableDefs(t); }) == 0; }
   bool ExisteCampo(const std::string& t, const std::string& c) {
-    return NumeroDaFalha([&] { base_->TableDefs(t).Fields(c); }) == 0;
+    return NumeroDoErro([&] { base_->TableDefs(t).Fields(c); }) == 0;
   }
   bool ExisteIndice(const std::string& t, const std::string& i) {
-    return NumeroDaFalha([&] { base_->TableDefs(t).Indexes(i); }) == 0;
+    return NumeroDoErro([&] { base_->TableDefs(t).Indexes(i); }) == 0;
   }
 
   PastaMotor pasta_;
@@ -66,9 +66,9 @@ TEST_F(DdlJet, ComandosDoMotorDeEstruturaERepeticaoComONumeroTolerado) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sql);
-    EXPECT_EQ(NumeroDaFalha([&] { base_->Execute(caso.sql); }), 0);
+    EXPECT_EQ(NumeroDoErro([&] { base_->Execute(caso.sql); }), 0);
     EXPECT_TRUE(caso.efeito());
-    EXPECT_EQ(NumeroDaFalha([&] { base_->Execute(caso.sql); }), caso.segundaVez);
+    EXPECT_EQ(NumeroDoErro([&] { base_->Execute(caso.sql); }), caso.segundaVez);
     EXPECT_TRUE(caso.efeito());
   }
   // The same index name on another table is another index.
@@ -80,7 +80,7 @@ TEST_F(DdlJet, ComandosDoMotorDeEstruturaERepeticaoComONumeroTolerado) {
 
 TEST_F(DdlJet, UmaSegundaChavePrimariaDa3283) {
   base_->Execute("CREATE UNIQUE INDEX PrimaryKey ON CLIENTES (CODIGO) WITH PRIMARY");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("CREATE UNIQUE INDEX Outra ON CLIENTES (NOME) WITH PRIMARY"); }),
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("CREATE UNIQUE INDEX Outra ON CLIENTES (NOME) WITH PRIMARY"); }),
             3283);
   EXPECT_FALSE(ExisteIndice("CLIENTES", "Outra"));
 }
@@ -107,23 +107,23 @@ TEST_F(DdlJet, OutrasFalhasDeDdl) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sql);
-    EXPECT_EQ(NumeroDaFalha([&] { base_->Execute(caso.sql); }), caso.numero);
+    EXPECT_EQ(NumeroDoErro([&] { base_->Execute(caso.sql); }), caso.numero);
   }
   EXPECT_FALSE(ExisteTabela("T"));
 }
 
 TEST_F(DdlJet, CampoQueFazParteDeIndiceNaoSaiDaTabela) {
   base_->Execute("CREATE  INDEX ID_NOME ON CLIENTES (NOME)");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("ALTER TABLE CLIENTES DROP COLUMN NOME"); }), 3280);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("ALTER TABLE CLIENTES DROP COLUMN NOME"); }), 3280);
   EXPECT_TRUE(ExisteCampo("CLIENTES", "NOME"));
 }
 
 TEST_F(DdlJet, ChaveUnicaRecusaDuplicataE3022NaoDeixaIndice) {
   base_->Execute("INSERT INTO CLIENTES (NOME) VALUES ('ANA')");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("CREATE UNIQUE INDEX ID_NOME ON CLIENTES (NOME)"); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("CREATE UNIQUE INDEX ID_NOME ON CLIENTES (NOME)"); }), 3022);
   EXPECT_FALSE(ExisteIndice("CLIENTES", "ID_NOME"));
   base_->Execute("CREATE UNIQUE INDEX ID_VALOR ON CLIENTES (CODIGO)");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1, 'X')"); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1, 'X')"); }), 3022);
 }
 
 // Renames and default values are catalogue changes in the schema engine.
@@ -132,21 +132,21 @@ TEST_F(DdlJet, RenomearPeloCatalogoETolerados) {
   base_->Execute("CREATE TABLE OUTRA (A LONG)");
 
   motor::TableDef t = base_->TableDefs("CLIENTES");
-  EXPECT_EQ(NumeroDaFalha([&] { t.Name("OUTRA"); }), 3010);
+  EXPECT_EQ(NumeroDoErro([&] { t.Name("OUTRA"); }), 3010);
   t.Name("CLIENTES2");
   EXPECT_FALSE(ExisteTabela("CLIENTES"));
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("CLIENTES"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("CLIENTES"); }), 3265);
 
   motor::Field f = base_->TableDefs("CLIENTES2").Fields("NOME");
-  EXPECT_EQ(NumeroDaFalha([&] { f.Name("VALOR"); }), 3191);
+  EXPECT_EQ(NumeroDoErro([&] { f.Name("VALOR"); }), 3191);
   f.Name("RAZAO");
   EXPECT_TRUE(ExisteCampo("CLIENTES2", "RAZAO"));
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("CLIENTES2").Fields("NOME"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("CLIENTES2").Fields("NOME"); }), 3265);
   EXPECT_EQ(base_->TableDefs("CLIENTES2").Fields("RAZAO").Size(), 40);
 
   motor::Index i = base_->TableDefs("CLIENTES2").Indexes("ID_NOME");
   base_->Execute("CREATE  INDEX ID_VALOR ON CLIENTES2 (VALOR)");
-  EXPECT_EQ(NumeroDaFalha([&] { i.Name("ID_VALOR"); }), 3284);
+  EXPECT_EQ(NumeroDoErro([&] { i.Name("ID_VALOR"); }), 3284);
   i.Name("ID_RAZAO");
   EXPECT_TRUE(ExisteIndice("CLIENTES2", "ID_RAZAO"));
   EXPECT_FALSE(ExisteIndice("CLIENTES2", "ID_NOME"));
@@ -178,7 +178,7 @@ TEST_F(DdlJet, ValorPadraoEDepoisUpdateDosNulos) {
 TEST_F(DdlJet, SelectIntoCriaATabela) {
   base_->Execute("SELECT NOME INTO COPIA FROM CLIENTES");
   EXPECT_EQ(base_->RecordsAffected(), 1);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("SELECT NOME INTO COPIA FROM CLIENTES"); }), 3010);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("SELECT NOME INTO COPIA FROM CLIENTES"); }), 3010);
 }
 
 TEST_F(DdlJet, TabelaComRestricoesNaDefinicao) {
@@ -188,8 +188,8 @@ TEST_F(DdlJet, TabelaComRestricoesNaDefinicao) {
   EXPECT_TRUE(t.Indexes("PK_Y").Primary());
   EXPECT_TRUE(t.Indexes("UQ_NOME").Unique());
   base_->Execute("INSERT INTO TABELA_Y VALUES (1, 'a')");
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("INSERT INTO TABELA_Y VALUES (2, 'A')"); }), 3022);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("INSERT INTO TABELA_Y (CODIGO) VALUES (3)"); }), 3314);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("INSERT INTO TABELA_Y VALUES (2, 'A')"); }), 3022);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("INSERT INTO TABELA_Y (CODIGO) VALUES (3)"); }), 3314);
   base_->Execute("ALTER TABLE TABELA_Y DROP CONSTRAINT UQ_NOME");
   base_->Execute("INSERT INTO TABELA_Y VALUES (2, 'A')");
 }

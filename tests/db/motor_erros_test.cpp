@@ -9,7 +9,7 @@
 
 namespace {
 
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 class ErrosJet : public ::testing::Test {
@@ -36,7 +36,7 @@ TEST_F(ErrosJet, FalhaDeFuncaoVemAntesDaFalhaDoComando) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.expressao);
-    const long numero = NumeroDaFalha([&] {
+    const long numero = NumeroDoErro([&] {
       base_->OpenRecordset(std::string("SELECT ") + caso.expressao + " AS R FROM TABELA_UM");
     });
     EXPECT_EQ(numero, 3464);
@@ -52,7 +52,7 @@ TEST_F(ErrosJet, FalhaOdbcTemODetalheAntesDo3146) {
   motor::TableDef v = base_->CreateTableDef("TABELA_CONFIG", 0, "TABELA_CONFIG", "ODBC;DSN=loja");
   v.AppendField(motor::Field("VERSAO", motor::TipoCampo::Text, 10));
   base_->TableDefs().Append(v);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("UPDATE TABELA_CONFIG SET VERSAO = '1'"); }), 3146);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("UPDATE TABELA_CONFIG SET VERSAO = '1'"); }), 3146);
   ASSERT_EQ(motor::Errors().Count(), 2u);
   EXPECT_NE(motor::Errors()[0].Description.find("TABELA_CONFIG"), std::string::npos);
   EXPECT_EQ(motor::Errors()[1].Number, 3146);
@@ -60,17 +60,17 @@ TEST_F(ErrosJet, FalhaOdbcTemODetalheAntesDo3146) {
 }
 
 TEST_F(ErrosJet, SucessoNaoLimpaAListaENovaFalhaASubstitui) {
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("SELECT * FROM TABELA_NADA"); }), 3078);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("SELECT * FROM TABELA_NADA"); }), 3078);
   ASSERT_EQ(motor::Errors().Count(), 1u);
   EXPECT_NE(motor::Errors()[0].Description.find("'TABELA_NADA'"), std::string::npos);
   base_->Execute("UPDATE TABELA_UM SET N = 2");
   EXPECT_EQ(motor::Errors().Count(), 1u);
   EXPECT_EQ(motor::Errors()[0].Number, 3078);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("NADA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("NADA"); }), 3265);
   ASSERT_EQ(motor::Errors().Count(), 1u);
   EXPECT_EQ(motor::Errors()[0].Number, 3265);
   EXPECT_EQ(motor::Errors()[0].Description, "Item não encontrado nesta coleção.");
-  EXPECT_EQ(NumeroDaFalha([&] { motor::Errors()[1]; }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { motor::Errors()[1]; }), 3265);
 }
 
 TEST_F(ErrosJet, CadaFalhaLevaONumeroEOTextoDaExcecao) {

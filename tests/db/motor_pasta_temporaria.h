@@ -4,37 +4,27 @@
 #pragma once
 
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "db/motor/Motor.h"
-#include "plataforma/Erro.h"
+#include "fixtures/NumeroDoErro.h"
+#include "fixtures/PastaTemporaria.h"
 
 namespace testes {
 
 class PastaMotor {
  public:
-  explicit PastaMotor(const std::string& subpasta = {}) {
-    std::string modelo = (std::filesystem::temp_directory_path() / "zarvo-motor-XXXXXX").string();
-    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    raiz_ = modelo;
-    pasta_ = subpasta.empty() ? raiz_ : raiz_ / subpasta;
+  // With `subpasta`, the files live in a folder of that name inside the scratch folder.
+  explicit PastaMotor(const std::string& subpasta = {})
+      : pasta_(subpasta.empty() ? raiz_.Caminho() : raiz_ / subpasta) {
     std::filesystem::create_directories(pasta_);
     motor::Errors().Limpar();
   }
-  ~PastaMotor() {
-    std::error_code ec;
-    std::filesystem::remove_all(raiz_, ec);
-  }
-  PastaMotor(const PastaMotor&) = delete;
-  PastaMotor& operator=(const PastaMotor&) = delete;
 
   std::string Caminho(const std::string& nome) const { return (pasta_ / nome).string(); }
 
@@ -70,29 +60,16 @@ class PastaMotor {
   }
 
   std::string GravarBytes(const std::string& nome, const std::string& bytes) const {
-    std::ofstream f(pasta_ / nome, std::ios::binary | std::ios::trunc);
-    f << bytes;
+    testes::GravarBytes(pasta_ / nome, bytes);
     return Caminho(nome);
   }
 
-  std::string LerBytes(const std::string& caminho) const {
-    std::ifstream f(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  std::string LerBytes(const std::string& caminho) const { return testes::LerBytes(caminho); }
 
  private:
-  std::filesystem::path raiz_, pasta_;
+  PastaTemporaria raiz_;
+  std::filesystem::path pasta_;
 };
-
-// The Jet number a step fails with; 0 when it succeeds.
-inline long NumeroDaFalha(const std::function<void()>& passo) {
-  try {
-    passo();
-  } catch (const plataforma::ErroNumerado& e) {
-    return e.Numero();
-  }
-  return 0;
-}
 
 // The small store the system's statements read: quote header and items, products,
 // staff, payment forms and flows, instalments, merged quotes, kit components, settings.

@@ -13,7 +13,7 @@
 namespace {
 
 using plataforma::Variant;
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 class RecordsetJet : public ::testing::Test {
@@ -52,7 +52,7 @@ TEST_F(RecordsetJet, NomeDeTabelaDaRecordsetDeTabelaComContagemExata) {
   auto snapshot = base_->OpenRecordset("TABELA_NOTA2", motor::TipoRecordset::Snapshot);
   EXPECT_EQ(snapshot->Type(), motor::TipoRecordset::Snapshot);
   EXPECT_FALSE(snapshot->Updatable());
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("SELECT * FROM TABELA_NOTA2", motor::TipoRecordset::Tabela); }),
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("SELECT * FROM TABELA_NOTA2", motor::TipoRecordset::Tabela); }),
             3219);
 }
 
@@ -62,9 +62,9 @@ TEST_F(RecordsetJet, ResultadoVazioTemEofEBofENenhumRegistroAtual) {
     EXPECT_TRUE(rs->Eof());
     EXPECT_TRUE(rs->Bof());
     EXPECT_EQ(rs->RecordCount(), 0);
-    EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("LINK").Value(); }), 3021);
-    EXPECT_EQ(NumeroDaFalha([&] { rs->MoveNext(); }), 3021);
-    EXPECT_EQ(NumeroDaFalha([&] { rs->MoveLast(); }), 3021);
+    EXPECT_EQ(NumeroDoErro([&] { rs->Fields("LINK").Value(); }), 3021);
+    EXPECT_EQ(NumeroDoErro([&] { rs->MoveNext(); }), 3021);
+    EXPECT_EQ(NumeroDoErro([&] { rs->MoveLast(); }), 3021);
   }
   base_->Execute("CREATE TABLE TABELA_VAZIA (CODIGO LONG)");
   auto tabela = base_->OpenRecordset("TABELA_VAZIA");
@@ -90,7 +90,7 @@ TEST_F(RecordsetJet, RecordCountContaOsVisitadosEFicaExatoDepoisDoMoveLast) {
   rs->MoveNext();
   EXPECT_EQ(Coluna(*rs, "ITEM"), (std::vector<std::string>{"1", "2", "3", "4", "1"}));
   EXPECT_TRUE(rs->Eof());
-  EXPECT_EQ(NumeroDaFalha([&] { rs->MoveNext(); }), 3021);
+  EXPECT_EQ(NumeroDoErro([&] { rs->MoveNext(); }), 3021);
 }
 
 TEST_F(RecordsetJet, ValoresVemComOTipoDoCampoENuloComoNull) {
@@ -104,8 +104,8 @@ TEST_F(RecordsetJet, ValoresVemComOTipoDoCampoENuloComoNull) {
   EXPECT_EQ(rs->Fields("SITUACAO").Value(), Variant(false));
   EXPECT_TRUE(rs->Fields("NUMERO_SERIE").Value().IsNull());
   EXPECT_EQ(rs->Fields("VALOR").Type(), motor::TipoCampo::Currency);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("NADA"); }), 3265);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields(99); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields("NADA"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields(99); }), 3265);
 
   auto nota = base_->OpenRecordset("TABELA_NOTA1");
   EXPECT_EQ(nota->Fields("DIA").Value(), Variant(plataforma::Data{44190.0 + 14.5 / 24}));
@@ -119,13 +119,13 @@ TEST_F(RecordsetJet, CamposRepetidosDeUmaJuncaoTemONomeDaTabela) {
   EXPECT_EQ(rs->Fields("TABELA_NOTA2.CODIGO").Value(), Variant("p1"));
   EXPECT_EQ(rs->Fields("TABELA_PRO.CODIGO").Value(), Variant("P1"));
   EXPECT_FALSE(rs->Updatable());
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Edit(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Edit(); }), 3027);
 }
 
 TEST_F(RecordsetJet, SeekNoIndiceEncontraAPrimeiraLinhaOuDaNoMatch) {
   auto rs = base_->OpenRecordset("TABELA_FUN");
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Seek("=", {Variant(4)}); }), 3019);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Index("NAO_EXISTE"); }), 3015);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Seek("=", {Variant(4)}); }), 3019);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Index("NAO_EXISTE"); }), 3015);
   rs->Index("ID_FUN");
   EXPECT_EQ(rs->Index(), "ID_FUN");
   rs->Seek("=", {Variant(4)});
@@ -136,7 +136,7 @@ TEST_F(RecordsetJet, SeekNoIndiceEncontraAPrimeiraLinhaOuDaNoMatch) {
   EXPECT_EQ(rs->Fields("NOME").Value(), Variant("ANA"));
   rs->Seek("=", {Variant(99)});
   EXPECT_TRUE(rs->NoMatch());
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Seek("=", {Variant("abc")}); }), 3464);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Seek("=", {Variant("abc")}); }), 3464);
 
   auto pro = base_->OpenRecordset("TABELA_PRO");
   pro->Index("id_pro");
@@ -145,8 +145,8 @@ TEST_F(RecordsetJet, SeekNoIndiceEncontraAPrimeiraLinhaOuDaNoMatch) {
   EXPECT_EQ(pro->Fields("DESCRICAO").Value(), Variant("CADERNO"));
 
   auto consulta = base_->OpenRecordset("SELECT * FROM TABELA_FUN");
-  EXPECT_EQ(NumeroDaFalha([&] { consulta->Index("ID_FUN"); }), 3251);
-  EXPECT_EQ(NumeroDaFalha([&] { consulta->Seek("=", {Variant(4)}); }), 3251);
+  EXPECT_EQ(NumeroDoErro([&] { consulta->Index("ID_FUN"); }), 3251);
+  EXPECT_EQ(NumeroDoErro([&] { consulta->Seek("=", {Variant(4)}); }), 3251);
 }
 
 TEST_F(RecordsetJet, SeekComAteCincoPartesDeChaveENull) {
@@ -187,8 +187,8 @@ TEST_F(RecordsetJet, SeekComAteCincoPartesDeChaveENull) {
   // After a match the recordset moves on in index order.
   rs->Seek("=", {Variant("P1"), Variant("AZUL"), Variant("M")});
   EXPECT_EQ(Coluna(*rs, "QTD"), (std::vector<std::string>{"5", "6", "9", "10"}));
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Seek("=", {}); }), 3001);
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] { rs->Seek("=", {}); }), 3001);
+  EXPECT_EQ(NumeroDoErro([&] {
               rs->Seek("=", {Variant(1), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6)});
             }),
             3001);
@@ -197,8 +197,8 @@ TEST_F(RecordsetJet, SeekComAteCincoPartesDeChaveENull) {
 TEST_F(RecordsetJet, AddNewEUpdateGravamNaTabelaComOPadraoDoCatalogo) {
   base_->TableDefs("TABELA_FUN").Fields("NOME").DefaultValue("'SEM NOME'");
   auto rs = base_->OpenRecordset("TABELA_FUN");
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Update(); }), 3020);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("NOME").Value(Variant("X")); }), 3020);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Update(); }), 3020);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields("NOME").Value(Variant("X")); }), 3020);
   rs->AddNew();
   EXPECT_EQ(rs->EditMode(), 2);
   EXPECT_EQ(rs->Fields("NOME").Value(), Variant("SEM NOME"));
@@ -217,15 +217,15 @@ TEST_F(RecordsetJet, AddNewEUpdateGravamNaTabelaComOPadraoDoCatalogo) {
   rs->Fields("NOME").Value(Variant("DESISTIU"));
   rs->CancelUpdate();
   EXPECT_EQ(rs->Fields("NOME").Value(), Variant("CARLA"));
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               rs->Edit();
               rs->Fields("NOME").Value(Variant(std::string(51, 'x')));
             }),
             3163);
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("CODIGO").Value(Variant("abc")); }), 3464);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields("CODIGO").Value(Variant("abc")); }), 3464);
   rs->CancelUpdate();
   rs->Close();
-  EXPECT_EQ(NumeroDaFalha([&] { rs->MoveFirst(); }), 3420);
+  EXPECT_EQ(NumeroDoErro([&] { rs->MoveFirst(); }), 3420);
 
   auto leitura = base_->OpenRecordset("SELECT NOME FROM TABELA_FUN WHERE CODIGO = 7", motor::TipoRecordset::Snapshot);
   EXPECT_EQ(leitura->Fields("NOME").Value(), Variant("CARLA"));
@@ -248,10 +248,10 @@ TEST_F(RecordsetJet, DynasetDeUmaTabelaEditaEAcrescentaLinhas) {
   auto somenteLeitura =
       base_->OpenRecordset("SELECT * FROM TABELA_CONFIG", motor::TipoRecordset::Dynaset, motor::opcao::SomenteLeitura);
   EXPECT_FALSE(somenteLeitura->Updatable());
-  EXPECT_EQ(NumeroDaFalha([&] { somenteLeitura->Edit(); }), 3027);
-  EXPECT_EQ(NumeroDaFalha([&] { somenteLeitura->AddNew(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { somenteLeitura->Edit(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { somenteLeitura->AddNew(); }), 3027);
   auto snapshot = base_->OpenRecordset("SELECT * FROM TABELA_CONFIG", motor::TipoRecordset::Snapshot);
-  EXPECT_EQ(NumeroDaFalha([&] { snapshot->Edit(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { snapshot->Edit(); }), 3027);
   EXPECT_EQ(base_->OpenRecordset("SELECT COUNT(*) AS N FROM TABELA_CONFIG WHERE SENHA = 'ABC'")
                 ->Fields("N")
                 .Value(),
@@ -261,7 +261,7 @@ TEST_F(RecordsetJet, DynasetDeUmaTabelaEditaEAcrescentaLinhas) {
 TEST_F(RecordsetJet, DeleteTiraALinhaAtual) {
   auto rs = base_->OpenRecordset("TABELA_GRADE");
   rs->Delete();
-  EXPECT_EQ(NumeroDaFalha([&] { rs->Fields("CODIGO").Value(); }), 3167);
+  EXPECT_EQ(NumeroDoErro([&] { rs->Fields("CODIGO").Value(); }), 3167);
   rs->MoveNext();
   EXPECT_EQ(rs->Fields("CODIGO").Value(), Variant(2));
   EXPECT_EQ(rs->RecordCount(), 1);
@@ -271,7 +271,7 @@ TEST_F(RecordsetJet, ConsultaGuardadaAbrePeloNome) {
   base_->CreateQueryDef("Itens77", "SELECT ITEM FROM TABELA_NOTA2 WHERE LINK = 77 ORDER BY ITEM");
   auto rs = base_->OpenRecordset("Itens77");
   EXPECT_EQ(Coluna(*rs, "ITEM"), (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("NaoExiste"); }), 3078);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("NaoExiste"); }), 3078);
 }
 
 }  // namespace

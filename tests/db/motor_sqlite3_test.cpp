@@ -16,7 +16,7 @@ namespace {
 
 using motor::TipoCampo;
 using plataforma::Variant;
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 const char* kScript = R"(
@@ -89,7 +89,7 @@ TEST_F(BaseDoSqlite3, CatalogoVemDoEsquemaDoSqlite) {
   EXPECT_EQ(cli.Indexes("ID_CLI_NOME").Fields(), (std::vector<std::string>{"NOME", "CODIGO"}));
   EXPECT_TRUE(base_->TableDefs("TABELA_PRO").Indexes("PrimaryKey").Primary());
   EXPECT_TRUE(base_->TableDefs("TABELA_MOV").Indexes("PrimaryKey").Primary());
-  EXPECT_EQ(NumeroDaFalha([&] { base_->TableDefs("sqlite_sequence"); }), 3265);
+  EXPECT_EQ(NumeroDoErro([&] { base_->TableDefs("sqlite_sequence"); }), 3265);
 }
 
 TEST_F(BaseDoSqlite3, ValoresSeguemAsConvencoes) {
@@ -188,10 +188,10 @@ TEST_F(BaseDoSqlite3, TabelaSemRowidSeLeSemEdicao) {
   EXPECT_EQ(rs->Type(), motor::TipoRecordset::Dynaset);
   EXPECT_FALSE(rs->Updatable());
   EXPECT_EQ(rs->Fields("NOME").Value(), Variant("São Paulo"));
-  EXPECT_EQ(NumeroDaFalha([&] { base_->OpenRecordset("TABELA_UF", motor::TipoRecordset::Tabela); }), 3251);
+  EXPECT_EQ(NumeroDoErro([&] { base_->OpenRecordset("TABELA_UF", motor::TipoRecordset::Tabela); }), 3251);
   auto consulta = base_->OpenRecordset("SELECT * FROM TABELA_UF WHERE SIGLA = 'sp'");
   EXPECT_FALSE(consulta->Eof());
-  EXPECT_EQ(NumeroDaFalha([&] { consulta->Edit(); }), 3027);
+  EXPECT_EQ(NumeroDoErro([&] { consulta->Edit(); }), 3027);
   base_->Execute("UPDATE TABELA_UF SET NOME = 'SAO PAULO' WHERE SIGLA = 'SP'");
   EXPECT_EQ(base_->RecordsAffected(), 1);
 }

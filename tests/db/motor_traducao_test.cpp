@@ -14,7 +14,7 @@
 
 namespace {
 
-using testes::NumeroDaFalha;
+using testes::NumeroDoErro;
 using testes::PastaMotor;
 
 std::string Texto(const plataforma::Variant& v) {
@@ -272,7 +272,7 @@ TEST_F(TraducaoJet, AsExpressoesDaoOsValoresDoJet) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.expressao);
     if (caso.esperado == nullptr) {
-      const long numero = NumeroDaFalha([&] { Valor(caso.expressao); });
+      const long numero = NumeroDoErro([&] { Valor(caso.expressao); });
       EXPECT_GE(numero, 3000);
       EXPECT_LT(numero, 4000);
       continue;
@@ -313,14 +313,14 @@ TEST_F(TraducaoJet, TabelasECamposDesconhecidosDaoAsFalhasDoJet) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sql);
     const bool consulta = std::string(caso.sql).rfind("SELEC", 0) == 0;
-    EXPECT_EQ(NumeroDaFalha([&] {
+    EXPECT_EQ(NumeroDoErro([&] {
                 if (consulta) base_->OpenRecordset(caso.sql);
                 else base_->Execute(caso.sql);
               }),
               caso.numero);
   }
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("SELECT * FROM TABELA_PRO"); }), 3065);
-  EXPECT_EQ(NumeroDaFalha([&] { base_->Execute("DELETE FROM TABELA_NADA"); }), 3078);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("SELECT * FROM TABELA_PRO"); }), 3065);
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("DELETE FROM TABELA_NADA"); }), 3078);
 }
 
 // The quote tables in the auxiliary database beside the main one, reached through the
@@ -389,17 +389,17 @@ TEST(ReferenciaExterna, ArquivoAusenteOuQueNaoEhBaseDaFalhaSemCriarNada) {
   auto base = motor::CreateDatabase(pasta.Caminho("ZARVO.MDB"));
   testes::PreencherLoja(*base);
   const std::string ausente = pasta.Caminho("PDO.MDB");
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               base->OpenRecordset("SELECT * FROM [MS Access;DATABASE=" + ausente + ";pwd=vestribo].TABELA_NOTA1");
             }),
             3024);
   EXPECT_FALSE(std::filesystem::exists(ausente));
   const std::string texto = pasta.GravarBytes("TEXTO.MDB", "isto não é uma base de dados, só texto comum.\n");
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               base->OpenRecordset("SELECT * FROM [MS Access;DATABASE=" + texto + ";pwd=vestribo].TABELA_NOTA1");
             }),
             3343);
-  EXPECT_EQ(NumeroDaFalha([&] {
+  EXPECT_EQ(NumeroDoErro([&] {
               base->OpenRecordset("SELECT * FROM [MS Access;DATABASE=" + pasta.Caminho("") +
                                   ";pwd=vestribo].TABELA_NOTA1");
             }),
