@@ -97,47 +97,39 @@ std::vector<long> Chaves(long linhas) {
   return r;
 }
 
-void BM_SeekCodigo(benchmark::State& estado) {
-  const long linhas = estado.range(0);
-  auto db = motor::OpenDatabase(Bases::Instancia().Caminho(linhas));
+// Seeks the keys in turn on the table recordset's index and reads one field of the row.
+void MedirSeek(benchmark::State& estado, const char* indice, const std::vector<Variant>& chaves,
+               const char* campo) {
+  auto db = motor::OpenDatabase(Bases::Instancia().Caminho(estado.range(0)));
   auto rs = db->OpenRecordset("PRODUTOS");
-  rs->Index("ID_PRO");
-  const std::vector<long> chaves = Chaves(linhas);
+  rs->Index(indice);
   size_t i = 0;
   for (auto _ : estado) {
-    rs->Seek("=", {Variant(chaves[i++ & 1023])});
+    rs->Seek("=", {chaves[i++ & 1023]});
     if (rs->NoMatch()) {
       estado.SkipWithError("NoMatch on an existing key");
       break;
     }
-    benchmark::DoNotOptimize(rs->Fields("PRECO").Value());
+    benchmark::DoNotOptimize(rs->Fields(campo).Value());
   }
   rs->Close();
   db->Close();
+}
+
+void BM_SeekCodigo(benchmark::State& estado) {
+  std::vector<Variant> chaves;
+  for (long k : Chaves(estado.range(0))) chaves.emplace_back(k);
+  MedirSeek(estado, "ID_PRO", chaves, "PRECO");
 }
 BENCHMARK(BM_SeekCodigo)->Arg(kPequena)->Arg(kGrande);
 
 // A key in the index of a text column: the lookup has to keep the column's collation
 // for SQLite to use the index.
 void BM_SeekDescricao(benchmark::State& estado) {
-  const long linhas = estado.range(0);
-  auto db = motor::OpenDatabase(Bases::Instancia().Caminho(linhas));
-  auto rs = db->OpenRecordset("PRODUTOS");
-  rs->Index("DESCRICAO");
-  std::vector<std::string> chaves;
-  for (long k : Chaves(linhas))
-    chaves.push_back("produto " + std::to_string(k * 7919 % 1000003) + " item " + std::to_string(k));
-  size_t i = 0;
-  for (auto _ : estado) {
-    rs->Seek("=", {Variant(chaves[i++ & 1023])});
-    if (rs->NoMatch()) {
-      estado.SkipWithError("NoMatch on an existing key");
-      break;
-    }
-    benchmark::DoNotOptimize(rs->Fields("CODIGO").Value());
-  }
-  rs->Close();
-  db->Close();
+  std::vector<Variant> chaves;
+  for (long k : Chaves(estado.range(0)))
+    chaves.emplace_back("produto " + std::to_string(k * 7919 % 1000003) + " item " + std::to_string(k));
+  MedirSeek(estado, "DESCRICAO", chaves, "CODIGO");
 }
 BENCHMARK(BM_SeekDescricao)->Arg(kPequena)->Arg(kGrande);
 

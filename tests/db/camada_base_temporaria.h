@@ -16,6 +16,7 @@
 
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Motor.h"
+#include "fixtures/CriarBase.h"
 #include "fixtures/PastaTemporaria.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
@@ -54,11 +55,7 @@ class BaseTemporaria {
 
   // A new database file with the Jet statements run in order; returns its path.
   std::string Criar(const std::string& nome, std::initializer_list<std::string> comandos = {}) const {
-    const std::string caminho = Caminho(nome);
-    auto base = motor::CreateDatabase(caminho);
-    for (const std::string& sql : comandos) base->Execute(sql);
-    base->Close();
-    return caminho;
+    return CriarBase(Caminho(nome), comandos);
   }
 
   // Adds to the file a link named `tabela` to a server table, with the given fields, as

@@ -13,6 +13,7 @@
 
 #include "db/motor/Motor.h"
 #include "fixtures/NumeroDoErro.h"
+#include "fixtures/CriarBase.h"
 #include "fixtures/PastaTemporaria.h"
 
 namespace testes {
@@ -30,11 +31,7 @@ class PastaMotor {
 
   // A new database file with the Jet statements run in order; returns its path.
   std::string Criar(const std::string& nome, std::initializer_list<std::string> comandos = {}) const {
-    const std::string caminho = Caminho(nome);
-    auto base = motor::CreateDatabase(caminho);
-    for (const std::string& sql : comandos) base->Execute(sql);
-    base->Close();
-    return caminho;
+    return CriarBase(Caminho(nome), comandos);
   }
 
   // Runs an SQL script with the sqlite3 command-line tool on the file (created by it).

@@ -77,6 +77,17 @@ bool Existe(const std::string& caminho, bool& diretorio) {
   return true;
 }
 
+// A file that can hold a database: it exists, is not a folder and is not empty (SQLite
+// takes an empty file for an empty database and would make it one on the first write).
+void VerificarArquivoDeBase(const std::string& caminho) {
+  bool diretorio = false;
+  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
+  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  std::error_code erroTamanho;
+  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
+    Lancar(jet::FormatoNaoReconhecido, {caminho});
+}
+
 }  // namespace
 
 Conexao::~Conexao() { Fechar(); }
@@ -130,14 +141,7 @@ void Conexao::Configurar(bool exclusivo) {
 std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
                                         std::string_view connect) {
   std::string caminho(nome);
-  bool diretorio = false;
-  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
-  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
-  // SQLite takes an empty file for an empty database and would make it one on the
-  // first write; a file with no database in it is not one.
-  std::error_code erroTamanho;
-  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
-    Lancar(jet::FormatoNaoReconhecido, {caminho});
+  VerificarArquivoDeBase(caminho);
   std::shared_ptr<Conexao> c(new Conexao());
   c->nome_ = caminho;
   c->connect_ = std::string(connect);
@@ -303,12 +307,7 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 
 std::string Conexao::Anexar(const std::string& caminho) {
   if (auto it = anexos_.find(caminho); it != anexos_.end()) return it->second;
-  bool diretorio = false;
-  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
-  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
-  std::error_code erroTamanho;
-  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
-    Lancar(jet::FormatoNaoReconhecido, {caminho});
+  VerificarArquivoDeBase(caminho);
   if (anexos_.size() >= 8) Lancar(jet::RecursosExcedidos);
   const std::string alias = "externo" + std::to_string(anexos_.size() + 1);
   const std::string uri = "file:" + CodificarUri(caminho) + (somenteLeitura_ ? "?mode=ro" : "?mode=rw");
