@@ -49,19 +49,25 @@ class Globais {
   }
 
   // Destroys every instance, newest first.
-  static void Reiniciar() {
-    auto& g = Estado();
-    g.porTipo.clear();
-    while (!g.donos.empty()) {
-      auto dono = std::move(g.donos.back());
-      g.donos.pop_back();
-    }
-  }
+  static void Reiniciar() { Estado().DestruirTodos(); }
 
  private:
   struct Registro {
     std::unordered_map<std::type_index, void*> porTipo;
     std::vector<std::shared_ptr<void>> donos;
+
+    // An instance's destructor may release or use another one (the settings release
+    // their bloqueto lines): the map is emptied first, so that such calls never reach an
+    // instance already destroyed, and the newest go first, as they may use the older.
+    void DestruirTodos() {
+      porTipo.clear();
+      while (!donos.empty()) {
+        auto dono = std::move(donos.back());
+        donos.pop_back();
+      }
+    }
+    // At the end of the program as in a test's reset, not in the members' own order.
+    ~Registro() { DestruirTodos(); }
   };
   static Registro& Estado() {
     static Registro r;

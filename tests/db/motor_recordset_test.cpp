@@ -3,6 +3,7 @@
 // recordsets, and row insertion and change.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,24 @@ TEST_F(RecordsetJet, ValoresVemComOTipoDoCampoENuloComoNull) {
   auto nota = base_->OpenRecordset("TABELA_NOTA1");
   EXPECT_EQ(nota->Fields("DIA").Value(), Variant(plataforma::Data{44190.0 + 14.5 / 24}));
   EXPECT_EQ(nota->Fields("OBS").Value(), Variant("entregar à tarde"));
+}
+
+TEST_F(RecordsetJet, CampoGuardadoDepoisDoFimDaRecordsetFalhaComoObjetoFechado) {
+  std::optional<motor::CampoRecordset> campo;
+  {
+    auto rs = base_->OpenRecordset("TABELA_NOTA2", motor::TipoRecordset::Dynaset);
+    campo.emplace(rs->Fields("LINK"));
+    EXPECT_FALSE(campo->Value().IsNull());
+    rs->Close();
+    EXPECT_EQ(NumeroDoErro([&] { campo->Value(); }), 3420);
+  }
+  EXPECT_EQ(NumeroDoErro([&] { campo->Value(); }), 3420);
+  {
+    auto rs = base_->OpenRecordset("TABELA_NOTA2", motor::TipoRecordset::Dynaset);
+    campo.emplace(rs->Fields("LINK"));
+  }
+  EXPECT_EQ(NumeroDoErro([&] { campo->Value(); }), 3420);
+  EXPECT_EQ(campo->Name(), "LINK");
 }
 
 TEST_F(RecordsetJet, CamposRepetidosDeUmaJuncaoTemONomeDaTabela) {

@@ -12,15 +12,24 @@ const std::string& CampoRecordset::Name() const { return rs_->Colunas().at(posic
 TipoCampo CampoRecordset::Type() const { return rs_->Colunas().at(posicao_).tipo; }
 
 plataforma::Variant CampoRecordset::Value() const {
-  return Proteger<plataforma::Variant>([&] { return rs_->Valor(posicao_); });
+  return Proteger<plataforma::Variant>([&] {
+    rs_->VerificarAberto();
+    return rs_->Valor(posicao_);
+  });
 }
 
 void CampoRecordset::Value(const plataforma::Variant& valor) {
-  Proteger([&] { rs_->DefinirValor(posicao_, valor); });
+  Proteger([&] {
+    rs_->VerificarAberto();
+    rs_->DefinirValor(posicao_, valor);
+  });
 }
 
 Recordset::Recordset(std::shared_ptr<interno::ImplRecordset> impl) : impl_(std::move(impl)) {}
-Recordset::~Recordset() = default;
+// A field still held somewhere reads as a closed object once its recordset is gone.
+Recordset::~Recordset() {
+  if (impl_) impl_->FecharPorBase();
+}
 
 TipoRecordset Recordset::Type() const { return impl_->Tipo(); }
 bool Recordset::Updatable() const { return impl_->Atualizavel(); }
@@ -35,7 +44,7 @@ void Recordset::MoveLast() { Proteger([&] { impl_->VerificarAberto(); impl_->Mov
 int Recordset::FieldsCount() const { return static_cast<int>(impl_->Colunas().size()); }
 
 CampoRecordset Recordset::Fields(std::string_view nome) {
-  return CampoRecordset(impl_.get(), Proteger<int>([&] {
+  return CampoRecordset(impl_, Proteger<int>([&] {
                           impl_->VerificarAberto();
                           return impl_->Posicao(nome);
                         }));
@@ -46,7 +55,7 @@ CampoRecordset Recordset::Fields(int posicao) {
     impl_->VerificarAberto();
     if (posicao < 0 || posicao >= FieldsCount()) throw ErroJet(jet::ItemNaoEncontrado);
   });
-  return CampoRecordset(impl_.get(), posicao);
+  return CampoRecordset(impl_, posicao);
 }
 
 const std::string& Recordset::Index() const { return impl_->Indice(); }

@@ -31,8 +31,9 @@ class CampoRecordset {
 
  private:
   friend class Recordset;
-  CampoRecordset(interno::ImplRecordset* rs, int posicao) : rs_(rs), posicao_(posicao) {}
-  interno::ImplRecordset* rs_;
+  CampoRecordset(std::shared_ptr<interno::ImplRecordset> rs, int posicao) : rs_(std::move(rs)), posicao_(posicao) {}
+  // Shared, so that a field kept past its recordset reads as a closed object (3420).
+  std::shared_ptr<interno::ImplRecordset> rs_;
   int posicao_;
 };
 
