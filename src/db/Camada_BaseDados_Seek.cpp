@@ -77,7 +77,7 @@ std::vector<std::string> DividirLista(std::string_view lista) {
 std::vector<plataforma::Variant> ChaveSeekAccess(std::string_view vValores) {
   const std::vector<std::string> valores = DividirLista(vValores);
   if (valores.empty() || valores.size() > kMaximoPartesAccess)
-    throw motor::ErroJet(motor::jet::ArgumentoInvalido);
+    throw motor::RegistrarFalha(motor::ErroJet(motor::jet::ArgumentoInvalido));
   std::vector<plataforma::Variant> chave;
   chave.reserve(valores.size());
   for (const std::string& v : valores)
@@ -101,7 +101,7 @@ std::string SelecaoSeekSqlServer(std::string_view vTabela, std::string_view vCam
   const std::vector<std::string> valores = DividirLista(vValores);
   const std::vector<std::string> formatos = DividirLista(vFormato);
   // A lookup without a key part would send "WHERE " alone to the server.
-  if (valores.empty()) throw motor::ErroJet(motor::jet::ArgumentoInvalido);
+  if (valores.empty()) throw motor::RegistrarFalha(motor::ErroJet(motor::jet::ArgumentoInvalido));
   if (campos.size() < valores.size() || formatos.size() < valores.size())
     plataforma::Lancar(plataforma::erro::IndiceForaDoIntervalo);
 
@@ -114,7 +114,7 @@ std::string SelecaoSeekSqlServer(std::string_view vTabela, std::string_view vCam
     } else if (plataforma::Trim(formatos[i]) == "1") {
       condicao += campos[i] + " = " + LiteralTexto(valor);
     } else {
-      if (!EhLiteralSemAspas(valor)) throw motor::ErroJet(motor::jet::TipoIncompativelCriterio);
+      if (!EhLiteralSemAspas(valor)) throw motor::RegistrarFalha(motor::ErroJet(motor::jet::TipoIncompativelCriterio));
       condicao += campos[i] + " = " + valor;
     }
   }

@@ -288,11 +288,17 @@ TEST(CamadaSeek, ValoresQueNaoCabemNaInstrucaoFalhamComNumero) {
       {"CODIGO|UN", "15|2", "0", 9},  // fewer formats than values
   };
   for (const Caso& c : casos) {
+    motor::Errors().Definir({{3078, "uma falha anterior"}});
     try {
       camada_bd::SelecaoSeekSqlServer("TABELA_X", c.campos, c.valores, c.formatos);
       ADD_FAILURE() << c.valores;
     } catch (const plataforma::ErroNumerado& e) {
       EXPECT_EQ(e.Numero(), c.numero) << c.valores;
+      // The error list tells this failure, not an earlier one.
+      if (c.numero > 3000) {
+        ASSERT_GT(motor::Errors().Count(), 0u);
+        EXPECT_EQ(motor::Errors()[motor::Errors().Count() - 1].Number, c.numero) << c.valores;
+      }
     }
   }
   for (const char* valores : {"", "1|2|3|4|5|6"}) {
