@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CasoVersao {
   int minhaUN;
   const char* versao;
 };
+void PrintTo(const CasoVersao& c, std::ostream* os) { *os << c.nome; }
+
 
 class CamadaVersao : public ::testing::TestWithParam<CasoVersao> {};
 
@@ -126,6 +129,8 @@ struct CasoFalhaDefinir {
   Icone icone;
   const char* titulo;
 };
+void PrintTo(const CasoFalhaDefinir& c, std::ostream* os) { *os << c.nome; }
+
 
 // Makes the file the case needs and answers its path.
 std::string PrepararFalha(BaseTemporaria& t, const CasoFalhaDefinir& caso) {
@@ -309,6 +314,8 @@ struct CasoCarregar {
   long numeroEsperado;
   const char* descricaoEsperada;
 };
+void PrintTo(const CasoCarregar& c, std::ostream* os) { *os << c.nome; }
+
 
 class CamadaErroCarregar : public ::testing::TestWithParam<CasoCarregar> {};
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,8 @@ struct CasoSeek {
   bool semResultado;
   const char* nomeAchado;
 };
+void PrintTo(const CasoSeek& c, std::ostream* os) { *os << c.nome; }
+
 
 const CasoSeek kCasosSeek[] = {
     {"ChaveComposta", "PrimaryKey", "CODIGO|UN", "15|1", "0|0", false, "JOAO"},
@@ -601,6 +604,8 @@ struct CasoTratar {
   int resposta;
   bool mensagem;
 };
+void PrintTo(const CasoTratar& c, std::ostream* os) { *os << c.nome; }
+
 
 class CamadaErroTratar : public ::testing::TestWithParam<CasoTratar> {};
 
