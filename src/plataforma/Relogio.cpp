@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -39,10 +40,14 @@ std::function<float()> AleatorioFixado() {
   return O().proximo;
 }
 
-tm HoraLocal(timespec& ts) {
-  ::clock_gettime(CLOCK_REALTIME, &ts);
+// The local calendar time of the moment, and the fraction of its second.
+tm HoraLocal(const std::chrono::system_clock::time_point& instante, double* fracao = nullptr) {
+  const auto desdeEpoca = instante.time_since_epoch();
+  const auto segundos = std::chrono::floor<std::chrono::seconds>(desdeEpoca);
+  const time_t inteiro = static_cast<time_t>(segundos.count());
   tm t{};
-  ::localtime_r(&ts.tv_sec, &t);
+  ::localtime_r(&inteiro, &t);
+  if (fracao) *fracao = std::chrono::duration<double>(desdeEpoca - segundos).count();
   return t;
 }
 
@@ -55,8 +60,7 @@ double SegundosDoDia(Data d) {
 
 Data Now() {
   if (auto fixo = RelogioFixado()) return fixo();
-  timespec ts{};
-  const tm t = HoraLocal(ts);
+  const tm t = HoraLocal(std::chrono::system_clock::now());
   PartesData p;
   p.ano = t.tm_year + 1900;
   p.mes = t.tm_mon + 1;
@@ -69,16 +73,15 @@ Data Now() {
 
 Data Date() {
   if (auto fixo = RelogioFixado()) return Data{std::trunc(fixo().valor)};
-  timespec ts{};
-  const tm t = HoraLocal(ts);
+  const tm t = HoraLocal(std::chrono::system_clock::now());
   return DateSerial(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
 }
 
 double Timer() {
   if (auto fixo = RelogioFixado()) return SegundosDoDia(fixo());
-  timespec ts{};
-  const tm t = HoraLocal(ts);
-  return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + ts.tv_nsec / 1e9;
+  double fracao = 0;
+  const tm t = HoraLocal(std::chrono::system_clock::now(), &fracao);
+  return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + fracao;
 }
 
 double SegundosMonotonicos() {
@@ -86,9 +89,7 @@ double SegundosMonotonicos() {
     const Data d = fixo();
     return std::trunc(d.valor) * 86400.0 + SegundosDoDia(d);
   }
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 float Rnd() {

@@ -21,6 +21,9 @@ AberturaImpressao AbrirImpressaoCups(std::string_view, std::string_view) {
 
 namespace {
 
+// Address family 0: whichever of IPv4 and IPv6 the server name resolves to.
+constexpr int kQualquerFamilia = 0;
+
 // A print utility must never hang on a server that does not answer: every connection
 // gives up after these waits instead of the library's own, much longer ones.
 constexpr int kEsperaConexaoMs = 3000;
@@ -39,7 +42,7 @@ const char* SemSenha(const char*, http_t*, const char*, const char*, void*) { re
 
 Conexao Conectar(double espera) {
   cupsSetPasswordCB2(SemSenha, nullptr);
-  Conexao conexao(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+  Conexao conexao(httpConnect2(cupsServer(), ippPort(), nullptr, kQualquerFamilia, cupsEncryption(), 1,
                                kEsperaConexaoMs, nullptr));
   if (conexao) httpSetTimeout(conexao.get(), espera, Desistir, nullptr);
   return conexao;
