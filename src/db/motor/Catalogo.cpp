@@ -9,12 +9,6 @@
 namespace motor {
 namespace interno {
 
-namespace {
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-}  // namespace
-
 struct AcessoCatalogo {
   static TableDef Montar(const std::shared_ptr<Conexao>& c, const InfoTabela& info) {
     TableDef t;
@@ -53,17 +47,17 @@ struct AcessoCatalogo {
     c->Db();
     c->ValidarCatalogo();
     const InfoTabela* info = c->Tabela("main", nome);
-    if (!info) Lancar(jet::ItemNaoEncontrado);
+    if (!info) LancarJet(jet::ItemNaoEncontrado);
     return Montar(c, *info);
   }
 
   static QueryDef Consulta(const std::shared_ptr<Conexao>& c, std::string_view nome) {
     c->Db();
-    if (!c->TemTabelaCatalogo("main", "motor_consultas")) Lancar(jet::ItemNaoEncontrado);
+    if (!c->TemTabelaCatalogo("main", "motor_consultas")) LancarJet(jet::ItemNaoEncontrado);
     Stmt st = c->Preparar("SELECT nome, sql, connect, tempo_odbc, retorna_registros FROM motor_consultas WHERE nome = ?1",
                           Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
-    if (c->Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) Lancar(jet::ItemNaoEncontrado);
+    if (c->Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) LancarJet(jet::ItemNaoEncontrado);
     QueryDef q;
     q.conexao_ = c;
     q.nome_ = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
@@ -84,7 +78,7 @@ struct AcessoCatalogo {
       return q;
     }
     std::string s, k;
-    if (ConsultaArmazenada(*c, q.nome_, s, k) || c->Tabela("main", q.nome_)) Lancar(jet::ObjetoJaExiste, {q.nome_});
+    if (ConsultaArmazenada(*c, q.nome_, s, k) || c->Tabela("main", q.nome_)) LancarJet(jet::ObjetoJaExiste, {q.nome_});
     c->EmTransacao(
         [&] {
           c->GarantirCatalogo();
@@ -127,7 +121,7 @@ struct AcessoCatalogo {
   }
 
   static std::string Colchetes(std::string_view n) {
-    if (n.find(']') != std::string_view::npos) Lancar(jet::ArgumentoInvalido);
+    if (n.find(']') != std::string_view::npos) LancarJet(jet::ArgumentoInvalido);
     return "[" + std::string(n) + "]";
   }
 
@@ -155,10 +149,10 @@ struct AcessoCatalogo {
 
   static void Anexar(const std::shared_ptr<Conexao>& c, TableDef& t) {
     c->Db();
-    if (t.conexao_) Lancar(jet::ObjetoJaExiste, {t.nome_});
-    if (t.nome_.empty()) Lancar(jet::ArgumentoInvalido);
+    if (t.conexao_) LancarJet(jet::ObjetoJaExiste, {t.nome_});
+    if (t.nome_.empty()) LancarJet(jet::ArgumentoInvalido);
     std::string s, k;
-    if (c->Tabela("main", t.nome_) || ConsultaArmazenada(*c, t.nome_, s, k)) Lancar(jet::TabelaJaExiste, {t.nome_});
+    if (c->Tabela("main", t.nome_) || ConsultaArmazenada(*c, t.nome_, s, k)) LancarJet(jet::TabelaJaExiste, {t.nome_});
     if (!t.connect_.empty()) {
       c->EmTransacao(
           [&] {
@@ -190,7 +184,7 @@ struct AcessoCatalogo {
           Contexto::Ddl);
       c->InvalidarCatalogo();
     } else {
-      if (t.campos_.empty()) Lancar(jet::TabelaSemCampos);
+      if (t.campos_.empty()) LancarJet(jet::TabelaSemCampos);
       std::string ddl = "CREATE TABLE " + Colchetes(t.nome_) + " (";
       for (size_t i = 0; i < t.campos_.size(); ++i) {
         ddl += (i ? ", " : "") + Colchetes(t.campos_[i].nome_) + " " + PalavraTipo(t.campos_[i]);

@@ -40,10 +40,6 @@ namespace {
 
 constexpr int kEsperaOcupadoMs = 250;
 
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-
 std::string CodificarUri(std::string_view caminho) {
   static const char* kHex = "0123456789ABCDEF";
   std::string r;
@@ -81,11 +77,11 @@ bool Existe(const std::string& caminho, bool& diretorio) {
 // takes an empty file for an empty database and would make it one on the first write).
 void VerificarArquivoDeBase(const std::string& caminho) {
   bool diretorio = false;
-  if (caminho.empty() || !Existe(caminho, diretorio)) Lancar(jet::ArquivoNaoEncontrado, {caminho});
-  if (diretorio) Lancar(jet::CaminhoInvalido, {caminho});
+  if (caminho.empty() || !Existe(caminho, diretorio)) LancarJet(jet::ArquivoNaoEncontrado, {caminho});
+  if (diretorio) LancarJet(jet::CaminhoInvalido, {caminho});
   std::error_code erroTamanho;
   if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
-    Lancar(jet::FormatoNaoReconhecido, {caminho});
+    LancarJet(jet::FormatoNaoReconhecido, {caminho});
 }
 
 }  // namespace
@@ -93,7 +89,7 @@ void VerificarArquivoDeBase(const std::string& caminho) {
 Conexao::~Conexao() { Fechar(); }
 
 sqlite3* Conexao::Db() const {
-  if (!db_) Lancar(jet::ObjetoInvalido);
+  if (!db_) LancarJet(jet::ObjetoInvalido);
   return db_.get();
 }
 
@@ -155,12 +151,12 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
     c->db_.reset();
-    if ((rc & 0xFF) == SQLITE_CANTOPEN) Lancar(jet::SemPermissao, {caminho});
-    Lancar(jet::ErroDeDisco);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) LancarJet(jet::SemPermissao, {caminho});
+    LancarJet(jet::ErroDeDisco);
   }
   if (!somenteLeitura && sqlite3_db_readonly(c->db_.get(), "main") == 1) {
     c->db_.reset();
-    Lancar(jet::SemPermissao, {caminho});
+    LancarJet(jet::SemPermissao, {caminho});
   }
   c->Configurar(exclusivo);
   return c;
@@ -169,8 +165,8 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
 std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   std::string caminho(nome);
   bool diretorio = false;
-  if (caminho.empty()) Lancar(jet::CaminhoInvalido, {caminho});
-  if (Existe(caminho, diretorio)) Lancar(jet::BaseJaExiste);
+  if (caminho.empty()) LancarJet(jet::CaminhoInvalido, {caminho});
+  if (Existe(caminho, diretorio)) LancarJet(jet::BaseJaExiste);
   std::shared_ptr<Conexao> c(new Conexao());
   c->nome_ = caminho;
   std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
@@ -181,7 +177,7 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
     c->db_.reset();
-    Lancar(jet::CaminhoInvalido, {caminho});
+    LancarJet(jet::CaminhoInvalido, {caminho});
   }
   c->Configurar(false);
   // Writes the header so that the new file is a database for every tool at once.
@@ -200,61 +196,61 @@ void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
   switch (primario) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      if (ctx == Contexto::Abrir) Lancar(jet::ArquivoEmUso, {nome_});
-      if (ctx == Contexto::Ddl) Lancar(jet::TabelaEmUso, {nomeObjeto});
-      Lancar(jet::Bloqueado);
-    case SQLITE_READONLY: Lancar(jet::SomenteLeitura);
-    case SQLITE_FULL: Lancar(jet::DiscoCheio);
-    case SQLITE_IOERR: Lancar(jet::ErroDeDisco);
-    case SQLITE_CORRUPT: Lancar(jet::BaseDanificada, {nome_});
-    case SQLITE_NOTADB: Lancar(jet::FormatoNaoReconhecido, {ctx == Contexto::Abrir ? std::string(nomeObjeto) : nome_});
-    case SQLITE_CANTOPEN: Lancar(ctx == Contexto::Abrir ? jet::SemPermissao : jet::ErroDeDisco, {nome_});
-    case SQLITE_TOOBIG: Lancar(jet::CampoPequeno);
-    case SQLITE_NOMEM: Lancar(jet::RecursosExcedidos);
-    case SQLITE_MISMATCH: Lancar(jet::TipoIncompativelCriterio);
-    case SQLITE_RANGE: Lancar(jet::ArgumentoInvalido);
+      if (ctx == Contexto::Abrir) LancarJet(jet::ArquivoEmUso, {nome_});
+      if (ctx == Contexto::Ddl) LancarJet(jet::TabelaEmUso, {nomeObjeto});
+      LancarJet(jet::Bloqueado);
+    case SQLITE_READONLY: LancarJet(jet::SomenteLeitura);
+    case SQLITE_FULL: LancarJet(jet::DiscoCheio);
+    case SQLITE_IOERR: LancarJet(jet::ErroDeDisco);
+    case SQLITE_CORRUPT: LancarJet(jet::BaseDanificada, {nome_});
+    case SQLITE_NOTADB: LancarJet(jet::FormatoNaoReconhecido, {ctx == Contexto::Abrir ? std::string(nomeObjeto) : nome_});
+    case SQLITE_CANTOPEN: LancarJet(ctx == Contexto::Abrir ? jet::SemPermissao : jet::ErroDeDisco, {nome_});
+    case SQLITE_TOOBIG: LancarJet(jet::CampoPequeno);
+    case SQLITE_NOMEM: LancarJet(jet::RecursosExcedidos);
+    case SQLITE_MISMATCH: LancarJet(jet::TipoIncompativelCriterio);
+    case SQLITE_RANGE: LancarJet(jet::ArgumentoInvalido);
     case SQLITE_CONSTRAINT:
       if (rc == SQLITE_CONSTRAINT_NOTNULL) {
         std::string campo = NomeDaMensagem(msg, "NOT NULL constraint failed: ");
         const size_t ponto = campo.rfind('.');
         if (ponto != std::string::npos) campo = campo.substr(ponto + 1);
-        Lancar(jet::CampoNaoNulo, {campo});
+        LancarJet(jet::CampoNaoNulo, {campo});
       }
-      Lancar(jet::ChaveDuplicada);
+      LancarJet(jet::ChaveDuplicada);
     default: break;
   }
   if (msg.find("no such table: ") != std::string::npos)
-    Lancar(jet::TabelaDesconhecida, {NomeDaMensagem(msg, "no such table: ")});
+    LancarJet(jet::TabelaDesconhecida, {NomeDaMensagem(msg, "no such table: ")});
   if (msg.find("no such column: ") != std::string::npos) {
-    if (ctx == Contexto::Insert) Lancar(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "no such column: ")});
-    Lancar(jet::ParametrosInsuficientes, {"1"});
+    if (ctx == Contexto::Insert) LancarJet(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "no such column: ")});
+    LancarJet(jet::ParametrosInsuficientes, {"1"});
   }
   if (msg.find("has no column named ") != std::string::npos)
-    Lancar(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "has no column named ")});
+    LancarJet(jet::CampoInsertDesconhecido, {NomeDaMensagem(msg, "has no column named ")});
   if (msg.find("ambiguous column name: ") != std::string::npos)
-    Lancar(jet::CampoAmbiguo, {NomeDaMensagem(msg, "ambiguous column name: ")});
+    LancarJet(jet::CampoAmbiguo, {NomeDaMensagem(msg, "ambiguous column name: ")});
   if (msg.find("no such function: ") != std::string::npos)
-    Lancar(jet::FuncaoDesconhecida, {NomeDaMensagem(msg, "no such function: ")});
+    LancarJet(jet::FuncaoDesconhecida, {NomeDaMensagem(msg, "no such function: ")});
   if (msg.find("aggregate") != std::string::npos || msg.find("GROUP BY") != std::string::npos)
-    Lancar(jet::ForaDaAgregacao, {""});
+    LancarJet(jet::ForaDaAgregacao, {""});
   if (msg.find("values for") != std::string::npos || msg.find("columns but") != std::string::npos)
-    Lancar(jet::ValoresDiferentes);
+    LancarJet(jet::ValoresDiferentes);
   if (msg.find("too large") != std::string::npos || msg.find("too many") != std::string::npos ||
       msg.find("stack overflow") != std::string::npos || msg.find("too complex") != std::string::npos)
-    Lancar(jet::ConsultaComplexa);
-  if (msg.find("already exists") != std::string::npos) Lancar(jet::TabelaJaExiste, {nomeObjeto});
-  if (msg.find("duplicate column name") != std::string::npos) Lancar(jet::CampoJaExisteNaTabela, {"", nomeObjeto});
-  if (msg.find("cannot drop") != std::string::npos) Lancar(jet::CampoEmIndice);
+    LancarJet(jet::ConsultaComplexa);
+  if (msg.find("already exists") != std::string::npos) LancarJet(jet::TabelaJaExiste, {nomeObjeto});
+  if (msg.find("duplicate column name") != std::string::npos) LancarJet(jet::CampoJaExisteNaTabela, {"", nomeObjeto});
+  if (msg.find("cannot drop") != std::string::npos) LancarJet(jet::CampoEmIndice);
   switch (ctx) {
-    case Contexto::Insert: Lancar(jet::SintaxeInsert);
-    case Contexto::Update: Lancar(jet::SintaxeUpdate);
-    case Contexto::Delete: Lancar(jet::SintaxeDelete);
-    case Contexto::Ddl: Lancar(jet::SintaxeAlterTable);
-    case Contexto::Abrir: Lancar(jet::FormatoNaoReconhecido, {nome_});
+    case Contexto::Insert: LancarJet(jet::SintaxeInsert);
+    case Contexto::Update: LancarJet(jet::SintaxeUpdate);
+    case Contexto::Delete: LancarJet(jet::SintaxeDelete);
+    case Contexto::Ddl: LancarJet(jet::SintaxeAlterTable);
+    case Contexto::Abrir: LancarJet(jet::FormatoNaoReconhecido, {nome_});
     case Contexto::Consulta:
-    case Contexto::Outro: Lancar(jet::SintaxeSelect);
+    case Contexto::Outro: LancarJet(jet::SintaxeSelect);
   }
-  Lancar(jet::SintaxeSelect);
+  LancarJet(jet::SintaxeSelect);
 }
 
 Stmt Conexao::Preparar(std::string_view sql, Contexto ctx) {
@@ -263,7 +259,7 @@ Stmt Conexao::Preparar(std::string_view sql, Contexto ctx) {
   const int rc = sqlite3_prepare_v2(Db(), sql.data(), static_cast<int>(sql.size()), &bruto, nullptr);
   Stmt st(bruto);
   if (rc != SQLITE_OK) Falhar(rc, ctx);
-  if (!st) Lancar(jet::InstrucaoInvalida);
+  if (!st) LancarJet(jet::InstrucaoInvalida);
   return st;
 }
 
@@ -308,7 +304,7 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 std::string Conexao::Anexar(const std::string& caminho) {
   if (auto it = anexos_.find(caminho); it != anexos_.end()) return it->second;
   VerificarArquivoDeBase(caminho);
-  if (anexos_.size() >= 8) Lancar(jet::RecursosExcedidos);
+  if (anexos_.size() >= 8) LancarJet(jet::RecursosExcedidos);
   const std::string alias = "externo" + std::to_string(anexos_.size() + 1);
   const std::string uri = "file:" + CodificarUri(caminho) + (somenteLeitura_ ? "?mode=ro" : "?mode=rw");
   {
@@ -316,7 +312,7 @@ std::string Conexao::Anexar(const std::string& caminho) {
     VincularTexto(st.get(), 1, uri);
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) {
-      if ((rc & 0xFF) == SQLITE_CANTOPEN) Lancar(jet::SemPermissao, {caminho});
+      if ((rc & 0xFF) == SQLITE_CANTOPEN) LancarJet(jet::SemPermissao, {caminho});
       Falhar(rc, Contexto::Abrir, caminho);
     }
   }
@@ -328,8 +324,8 @@ std::string Conexao::Anexar(const std::string& caminho) {
   if (rc != SQLITE_ROW) {
     const int falha = rc;
     sqlite3_exec(Db(), ("DETACH DATABASE " + alias).c_str(), nullptr, nullptr, nullptr);
-    if ((falha & 0xFF) == SQLITE_NOTADB) Lancar(jet::FormatoNaoReconhecido, {caminho});
-    if ((falha & 0xFF) == SQLITE_CORRUPT) Lancar(jet::BaseDanificada, {caminho});
+    if ((falha & 0xFF) == SQLITE_NOTADB) LancarJet(jet::FormatoNaoReconhecido, {caminho});
+    if ((falha & 0xFF) == SQLITE_CORRUPT) LancarJet(jet::BaseDanificada, {caminho});
     Falhar(falha, Contexto::Abrir, caminho);
   }
   anexos_[caminho] = alias;

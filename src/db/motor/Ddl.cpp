@@ -10,10 +10,6 @@
 namespace motor::interno {
 namespace {
 
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-
 struct TipoAccess {
   TipoCampo tipo;
   long tamanho;
@@ -30,7 +26,7 @@ TipoAccess Mapear(const sql::DefCampo& c) {
   };
   if (eh({"TEXT", "CHAR", "VARCHAR", "CHARACTER", "STRING", "ALPHANUMERIC", "NCHAR", "NVARCHAR"})) {
     const long n = c.tamanho > 0 ? c.tamanho : 255;
-    if (n > 255) Lancar(jet::SintaxeCampo);
+    if (n > 255) LancarJet(jet::SintaxeCampo);
     return {TipoCampo::Text, n, "VARCHAR(" + std::to_string(n) + ") COLLATE NOCASE"};
   }
   if (eh({"MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "NTEXT"})) return {TipoCampo::Memo, 0, "LONGTEXT COLLATE NOCASE"};
@@ -46,7 +42,7 @@ TipoAccess Mapear(const sql::DefCampo& c) {
   if (eh({"YESNO", "BIT", "LOGICAL", "LOGICAL1", "BOOLEAN"})) return {TipoCampo::Boolean, 1, "BOOLEAN"};
   if (eh({"BINARY", "VARBINARY"})) return {TipoCampo::Binary, c.tamanho > 0 ? c.tamanho : 255, "BLOB"};
   if (eh({"LONGBINARY", "OLEOBJECT", "GENERAL", "IMAGE"})) return {TipoCampo::LongBinary, 0, "BLOB"};
-  Lancar(jet::SintaxeCampo);
+  LancarJet(jet::SintaxeCampo);
 }
 
 void GravarCampo(Conexao& c, const std::string& tabela, const std::string& campo, const TipoAccess& t) {
@@ -74,15 +70,15 @@ std::string NomeSqliteLivre(Conexao& c, const std::string& tabela, const std::st
 void CriarIndice(Conexao& c, const std::string& tabela, const std::string& indice,
                  const std::vector<std::pair<std::string, bool>>& campos, bool unico, bool primario) {
   const InfoTabela* info = c.Tabela("main", tabela);
-  if (!info || info->vinculo || info->visao) Lancar(jet::TabelaOuRestricao);
-  if (info->Indice(indice)) Lancar(jet::IndiceNomeJaExiste, {info->nome, indice});
+  if (!info || info->vinculo || info->visao) LancarJet(jet::TabelaOuRestricao);
+  if (info->Indice(indice)) LancarJet(jet::IndiceNomeJaExiste, {info->nome, indice});
   if (primario)
     for (const auto& ind : info->indices)
-      if (ind.primario) Lancar(jet::ChavePrimariaJaExiste);
+      if (ind.primario) LancarJet(jet::ChavePrimariaJaExiste);
   std::set<std::string> vistos;
   for (const auto& [campo, desc] : campos) {
-    if (!info->Campo(campo)) Lancar(jet::ItemNaoEncontrado);
-    if (!vistos.insert(Minusculas(campo)).second) Lancar(jet::SintaxeCreateIndex);
+    if (!info->Campo(campo)) LancarJet(jet::ItemNaoEncontrado);
+    if (!vistos.insert(Minusculas(campo)).second) LancarJet(jet::SintaxeCreateIndex);
   }
   const std::string nomeTabela = info->nome;
   // A key on the column that is the table's rowid needs no SQLite index.
@@ -122,11 +118,11 @@ void ExecutarCatalogo(Conexao& c, const std::string& sql, const std::string& tab
 }
 
 void CriarTabela(Conexao& c, const sql::Instrucao& i) {
-  if (c.Tabela("main", i.tabela)) Lancar(jet::TabelaJaExiste, {i.tabela});
-  if (i.campos.empty()) Lancar(jet::SintaxeCreateTable);
+  if (c.Tabela("main", i.tabela)) LancarJet(jet::TabelaJaExiste, {i.tabela});
+  if (i.campos.empty()) LancarJet(jet::SintaxeCreateTable);
   std::set<std::string> nomes;
   for (const auto& campo : i.campos)
-    if (!nomes.insert(Minusculas(campo.nome)).second) Lancar(jet::CampoJaExiste, {campo.nome});
+    if (!nomes.insert(Minusculas(campo.nome)).second) LancarJet(jet::CampoJaExiste, {campo.nome});
   bool outraChave = false;
   for (const auto& campo : i.campos) outraChave = outraChave || campo.chavePrimaria;
   for (const auto& r : i.restricoes) outraChave = outraChave || r.primaria;
@@ -188,13 +184,13 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
         switch (i.tipo) {
           case T::CriarTabela: CriarTabela(c, i); break;
           case T::CriarIndice: {
-            if (i.primario && i.camposIndice.empty()) Lancar(jet::SintaxeCreateIndex);
+            if (i.primario && i.camposIndice.empty()) LancarJet(jet::SintaxeCreateIndex);
             CriarIndice(c, i.tabela, i.indice, i.camposIndice, i.unico, i.primario);
             break;
           }
           case T::ExcluirTabela: {
             const InfoTabela* info = c.Tabela("main", i.tabela);
-            if (!info) Lancar(jet::TabelaNaoExiste, {i.tabela});
+            if (!info) LancarJet(jet::TabelaNaoExiste, {i.tabela});
             const std::string nome = info->nome;
             if (info->vinculo) {
               ExecutarCatalogo(c, "DELETE FROM motor_vinculos WHERE tabela = ?1", nome);
@@ -208,11 +204,11 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
           case T::ExcluirIndice:
           case T::ExcluirRestricao: {
             const InfoTabela* info = c.Tabela("main", i.tabela);
-            if (!info || info->vinculo) Lancar(jet::TabelaOuRestricao);
+            if (!info || info->vinculo) LancarJet(jet::TabelaOuRestricao);
             const InfoIndice* ind = info->Indice(i.indice);
-            if (!ind) Lancar(jet::IndiceNaoExiste, {i.indice, info->nome});
+            if (!ind) LancarJet(jet::IndiceNaoExiste, {i.indice, info->nome});
             if (!ind->nomeSqlite.empty()) {
-              if (ind->nomeSqlite.rfind("sqlite_autoindex", 0) == 0) Lancar(jet::CampoEmIndice);
+              if (ind->nomeSqlite.rfind("sqlite_autoindex", 0) == 0) LancarJet(jet::CampoEmIndice);
               c.Executar("DROP INDEX " + Aspas(ind->nomeSqlite), Contexto::Ddl);
             }
             if (c.TemTabelaCatalogo("main", "motor_indices")) {
@@ -232,9 +228,9 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
           }
           case T::IncluirColuna: {
             const InfoTabela* info = c.Tabela("main", i.tabela);
-            if (!info || info->vinculo || info->visao) Lancar(jet::TabelaOuRestricao);
+            if (!info || info->vinculo || info->visao) LancarJet(jet::TabelaOuRestricao);
             const auto& campo = i.campos.at(0);
-            if (info->Campo(campo.nome)) Lancar(jet::CampoJaExisteNaTabela, {campo.nome, info->nome});
+            if (info->Campo(campo.nome)) LancarJet(jet::CampoJaExisteNaTabela, {campo.nome, info->nome});
             const TipoAccess t = Mapear(campo);
             std::string sql = "ALTER TABLE " + Aspas(info->nome) + " ADD COLUMN " + Aspas(campo.nome) + " " + t.declarado;
             if (campo.naoNulo) sql += " NOT NULL DEFAULT 0";
@@ -251,13 +247,13 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
           }
           case T::ExcluirColuna: {
             const InfoTabela* info = c.Tabela("main", i.tabela);
-            if (!info || info->vinculo || info->visao) Lancar(jet::TabelaOuRestricao);
+            if (!info || info->vinculo || info->visao) LancarJet(jet::TabelaOuRestricao);
             const auto& campo = i.campos.at(0);
             const InfoCampo* existente = info->Campo(campo.nome);
-            if (!existente) Lancar(jet::ItemNaoEncontrado);
+            if (!existente) LancarJet(jet::ItemNaoEncontrado);
             for (const auto& ind : info->indices)
               for (const auto& col : ind.colunas)
-                if (IgualSemCaixa(col, campo.nome)) Lancar(jet::CampoEmIndice);
+                if (IgualSemCaixa(col, campo.nome)) LancarJet(jet::CampoEmIndice);
             const std::string tabela = info->nome, nome = existente->nome;
             c.Executar("ALTER TABLE " + Aspas(tabela) + " DROP COLUMN " + Aspas(nome), Contexto::Ddl);
             if (c.TemTabelaCatalogo("main", "motor_campos")) {
@@ -270,14 +266,14 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
           }
           case T::AlterarColuna: {
             const InfoTabela* info = c.Tabela("main", i.tabela);
-            if (!info || info->vinculo || info->visao) Lancar(jet::TabelaOuRestricao);
+            if (!info || info->vinculo || info->visao) LancarJet(jet::TabelaOuRestricao);
             const auto& campo = i.campos.at(0);
             const InfoCampo* existente = info->Campo(campo.nome);
-            if (!existente) Lancar(jet::ItemNaoEncontrado);
+            if (!existente) LancarJet(jet::ItemNaoEncontrado);
             GravarCampo(c, info->nome, existente->nome, Mapear(campo));
             break;
           }
-          default: Lancar(jet::InstrucaoInvalida);
+          default: LancarJet(jet::InstrucaoInvalida);
         }
       },
       Contexto::Ddl);

@@ -126,4 +126,8 @@ plataforma::ErroNumerado RegistrarFalha(plataforma::ErroNumerado falha,
   return falha;
 }
 
+void LancarJet(long numero, std::initializer_list<std::string_view> nomes) {
+  throw RegistrarFalha(ErroJet(numero, nomes));
+}
+
 }  // namespace motor

@@ -126,6 +126,9 @@ ColecaoErros& Errors();
 plataforma::ErroNumerado RegistrarFalha(plataforma::ErroNumerado falha,
                                         std::vector<ErroMotor> especificos = {});
 
+// Records the engine's failure for a Jet number in the list and throws it.
+[[noreturn]] void LancarJet(long numero, std::initializer_list<std::string_view> nomes = {});
+
 // Counts the failures recorded so far (a guard compares it before and after an
 // operation to know whether the operation's failure is already in the list).
 unsigned long GeracaoDasFalhas();

@@ -11,10 +11,6 @@
 namespace motor::interno {
 namespace {
 
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-
 bool EhOdbc(std::string_view connect) { return connect.size() >= 5 && IgualSemCaixa(connect.substr(0, 5), "ODBC;"); }
 
 // The name when the text is one table name (bare or in brackets), else "".
@@ -67,23 +63,23 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
     const InfoTabela* info = c->Tabela("main", nome);
     if (!info) {
       std::string sql, connect;
-      if (!ConsultaArmazenada(*c, nome, sql, connect)) Lancar(jet::TabelaDesconhecida, {nome});
+      if (!ConsultaArmazenada(*c, nome, sql, connect)) LancarJet(jet::TabelaDesconhecida, {nome});
       if (EhOdbc(connect))
         sql::FalharOdbc("A consulta de passagem '" + nome + "' precisa de uma conexão ODBC, que não está disponível.");
       return AbrirRecordset(c, sql, tipo == TipoRecordset::Tabela ? TipoRecordset::Dynaset : tipo, opcoes);
     }
     if (info->vinculo)
       sql::FalharOdbc("A tabela vinculada '" + info->nome + "' depende de uma conexão ODBC, que não está disponível.");
-    if (tipo == TipoRecordset::Tabela && info->semRowid) Lancar(jet::OperacaoNaoSuportada);
+    if (tipo == TipoRecordset::Tabela && info->semRowid) LancarJet(jet::OperacaoNaoSuportada);
     if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao && !info->semRowid)
       return std::make_unique<Recordset>(AbrirTabela(c, *info, somenteLeitura));
-    if (tipo == TipoRecordset::Tabela) Lancar(jet::OperacaoInvalida);
+    if (tipo == TipoRecordset::Tabela) LancarJet(jet::OperacaoInvalida);
     return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]",
                           tipo == TipoRecordset::Padrao ? TipoRecordset::Dynaset : tipo, opcoes);
   }
   sql::Instrucao i = sql::Analisar(origem);
   if (i.tipo != sql::Instrucao::Tipo::Select || !i.select->into.empty() || tipo == TipoRecordset::Tabela)
-    Lancar(jet::OperacaoInvalida);
+    LancarJet(jet::OperacaoInvalida);
   sql::Emissor e(*c);
   e.IncluirRowid(!somenteLeitura);
   const std::string texto = e.Select(*i.select);
@@ -109,8 +105,8 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   c.ValidarCatalogo();
   switch (i.tipo) {
     case T::Select: {
-      if (i.select->into.empty()) Lancar(jet::ExecutarSelecao);
-      if (c.Tabela("main", i.select->into)) Lancar(jet::TabelaJaExiste, {i.select->into});
+      if (i.select->into.empty()) LancarJet(jet::ExecutarSelecao);
+      if (c.Tabela("main", i.select->into)) LancarJet(jet::TabelaJaExiste, {i.select->into});
       sql::Emissor e(c);
       const std::string texto = "CREATE TABLE " + Aspas(i.select->into) + " AS " + e.Select(*i.select);
       c.EmTransacao([&] { c.Executar(texto, Contexto::Ddl); }, Contexto::Ddl);

@@ -8,10 +8,6 @@ namespace {
 
 using plataforma::Variant;
 
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-
 std::string Texto(const char* p) { return p ? std::string(p) : std::string(); }
 
 class ImplConsulta : public ImplRecordset {
@@ -82,7 +78,7 @@ class ImplConsulta : public ImplRecordset {
   void MoveLast() override { Ir(static_cast<long>(linhas_.size()) - 1, true); }
   void MoveNext() override {
     VerificarAberto();
-    if (Eof()) Lancar(jet::SemRegistroAtual);
+    if (Eof()) LancarJet(jet::SemRegistroAtual);
     if (excluido_) {
       excluido_ = false;
       Marcar();
@@ -93,49 +89,26 @@ class ImplConsulta : public ImplRecordset {
   }
   void MovePrevious() override {
     VerificarAberto();
-    if (Bof()) Lancar(jet::SemRegistroAtual);
+    if (Bof()) LancarJet(jet::SemRegistroAtual);
     excluido_ = false;
     --pos_;
   }
   Variant ValorAtual(int coluna) const override {
-    if (excluido_) Lancar(jet::RegistroExcluido);
+    if (excluido_) LancarJet(jet::RegistroExcluido);
     return linhas_[pos_][coluna];
   }
 
  protected:
   bool TemLinhaAtual() const override {
-    if (excluido_) Lancar(jet::RegistroExcluido);
+    if (excluido_) LancarJet(jet::RegistroExcluido);
     return !linhas_.empty() && pos_ >= 0 && pos_ < static_cast<long>(linhas_.size());
   }
 
   void Gravar(bool adicionando) override {
-    const std::string alvo = Aspas(esquema_) + "." + Aspas(tabelaBase_);
-    std::vector<int> usados;
-    for (size_t i = 0; i < colunas_.size(); ++i)
-      if (alterado_[i] && !colunas_[i].origem.empty()) usados.push_back(static_cast<int>(i));
-    std::string sql;
-    if (adicionando) {
-      if (usados.empty()) {
-        sql = "INSERT INTO " + alvo + " DEFAULT VALUES";
-      } else {
-        std::string nomes, marcas;
-        for (size_t k = 0; k < usados.size(); ++k) {
-          nomes += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem);
-          marcas += (k ? ", ?" : "?");
-        }
-        sql = "INSERT INTO " + alvo + " (" + nomes + ") VALUES (" + marcas + ")";
-      }
-    } else {
-      if (usados.empty()) return;
-      sql = "UPDATE " + alvo + " SET ";
-      for (size_t k = 0; k < usados.size(); ++k) sql += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem) + " = ?";
-      sql += " WHERE rowid = ?";
-    }
-    Stmt st = conexao_->Preparar(sql, adicionando ? Contexto::Insert : Contexto::Update);
-    for (size_t k = 0; k < usados.size(); ++k) Vincular(st.get(), static_cast<int>(k + 1), buffer_[usados[k]]);
-    if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowids_[pos_]);
-    conexao_->Passo(st.get(), adicionando ? Contexto::Insert : Contexto::Update);
-    const sqlite3_int64 rowid = adicionando ? sqlite3_last_insert_rowid(conexao_->Db()) : rowids_[pos_];
+    const auto escrito = EscreverBuffer(adicionando, Aspas(esquema_) + "." + Aspas(tabelaBase_),
+                                        adicionando ? 0 : rowids_[pos_]);
+    if (!escrito) return;
+    const sqlite3_int64 rowid = *escrito;
     std::vector<Variant> linha = Reler(rowid);
     if (adicionando) {
       linhas_.push_back(std::move(linha));
@@ -158,7 +131,7 @@ class ImplConsulta : public ImplRecordset {
  private:
   void Ir(long destino, bool exigirLinhas) {
     VerificarAberto();
-    if (exigirLinhas && linhas_.empty()) Lancar(jet::SemRegistroAtual);
+    if (exigirLinhas && linhas_.empty()) LancarJet(jet::SemRegistroAtual);
     excluido_ = false;
     pos_ = destino;
     Marcar();

@@ -7,14 +7,8 @@ namespace motor::interno {
 
 using plataforma::Variant;
 
-namespace {
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-}  // namespace
-
 void ImplRecordset::VerificarAberto() const {
-  if (fechado_ || !conexao_->Aberta()) Lancar(jet::ObjetoInvalido);
+  if (fechado_ || !conexao_->Aberta()) LancarJet(jet::ObjetoInvalido);
 }
 
 const std::string& ImplRecordset::Indice() const {
@@ -22,9 +16,9 @@ const std::string& ImplRecordset::Indice() const {
   return vazio;
 }
 
-void ImplRecordset::Indice(std::string_view) { Lancar(jet::OperacaoNaoSuportada); }
+void ImplRecordset::Indice(std::string_view) { LancarJet(jet::OperacaoNaoSuportada); }
 
-void ImplRecordset::Seek(std::string_view, const std::vector<Variant>&) { Lancar(jet::OperacaoNaoSuportada); }
+void ImplRecordset::Seek(std::string_view, const std::vector<Variant>&) { LancarJet(jet::OperacaoNaoSuportada); }
 
 int ImplRecordset::Posicao(std::string_view nome) const {
   for (size_t i = 0; i < colunas_.size(); ++i)
@@ -37,39 +31,39 @@ int ImplRecordset::Posicao(std::string_view nome) const {
       if (IgualSemCaixa(colunas_[i].tabela, tabela) && IgualSemCaixa(colunas_[i].nome, coluna))
         return static_cast<int>(i);
   }
-  Lancar(jet::ItemNaoEncontrado);
+  LancarJet(jet::ItemNaoEncontrado);
 }
 
 Variant ImplRecordset::Valor(int coluna) const {
   VerificarAberto();
-  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) Lancar(jet::ItemNaoEncontrado);
+  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) LancarJet(jet::ItemNaoEncontrado);
   if (modoEdicao_ != 0) return buffer_[coluna];
-  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  if (!TemLinhaAtual()) LancarJet(jet::SemRegistroAtual);
   return ValorAtual(coluna);
 }
 
 void ImplRecordset::DefinirValor(int coluna, const Variant& v) {
   VerificarAberto();
-  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) Lancar(jet::ItemNaoEncontrado);
-  if (modoEdicao_ == 0) Lancar(jet::UpdateSemEdit);
+  if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) LancarJet(jet::ItemNaoEncontrado);
+  if (modoEdicao_ == 0) LancarJet(jet::UpdateSemEdit);
   const Coluna& c = colunas_[coluna];
-  if (c.origem.empty()) Lancar(jet::CampoNaoAtualizavel);
+  if (c.origem.empty()) LancarJet(jet::CampoNaoAtualizavel);
   Variant convertido;
   try {
     convertido = c.conhecido ? ConverterParaCampo(v, c.tipo) : (v.IsEmpty() ? Variant::Null() : v);
   } catch (const plataforma::ErroNumerado&) {
-    Lancar(jet::TipoIncompativelCriterio);
+    LancarJet(jet::TipoIncompativelCriterio);
   }
   if (auto s = convertido.ComoString();
       s && c.tipo == TipoCampo::Text && c.tamanho > 0 && plataforma::Len(*s) > c.tamanho)
-    Lancar(jet::CampoPequeno);
+    LancarJet(jet::CampoPequeno);
   buffer_[coluna] = std::move(convertido);
   alterado_[coluna] = true;
 }
 
 void ImplRecordset::AddNew() {
   VerificarAberto();
-  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
+  if (!Atualizavel()) LancarJet(jet::SomenteLeitura);
   buffer_.assign(colunas_.size(), Variant::Null());
   alterado_.assign(colunas_.size(), false);
   PreencherPadroes();
@@ -90,10 +84,41 @@ void ImplRecordset::PreencherPadroes() {
   }
 }
 
+std::optional<sqlite3_int64> ImplRecordset::EscreverBuffer(bool adicionando, const std::string& alvo,
+                                                           sqlite3_int64 rowid) {
+  std::vector<int> usados;
+  for (size_t i = 0; i < colunas_.size(); ++i)
+    if (alterado_[i] && !colunas_[i].origem.empty()) usados.push_back(static_cast<int>(i));
+  std::string sql;
+  if (adicionando) {
+    if (usados.empty()) {
+      sql = "INSERT INTO " + alvo + " DEFAULT VALUES";
+    } else {
+      std::string nomes, marcas;
+      for (size_t k = 0; k < usados.size(); ++k) {
+        nomes += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem);
+        marcas += (k ? ", ?" : "?");
+      }
+      sql = "INSERT INTO " + alvo + " (" + nomes + ") VALUES (" + marcas + ")";
+    }
+  } else {
+    if (usados.empty()) return std::nullopt;
+    sql = "UPDATE " + alvo + " SET ";
+    for (size_t k = 0; k < usados.size(); ++k) sql += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem) + " = ?";
+    sql += " WHERE rowid = ?";
+  }
+  const Contexto ctx = adicionando ? Contexto::Insert : Contexto::Update;
+  Stmt st = conexao_->Preparar(sql, ctx);
+  for (size_t k = 0; k < usados.size(); ++k) Vincular(st.get(), static_cast<int>(k + 1), buffer_[usados[k]]);
+  if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowid);
+  conexao_->Passo(st.get(), ctx);
+  return adicionando ? sqlite3_last_insert_rowid(conexao_->Db()) : rowid;
+}
+
 void ImplRecordset::Edit() {
   VerificarAberto();
-  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
-  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  if (!Atualizavel()) LancarJet(jet::SomenteLeitura);
+  if (!TemLinhaAtual()) LancarJet(jet::SemRegistroAtual);
   buffer_.clear();
   for (size_t i = 0; i < colunas_.size(); ++i) buffer_.push_back(ValorAtual(static_cast<int>(i)));
   alterado_.assign(colunas_.size(), false);
@@ -102,7 +127,7 @@ void ImplRecordset::Edit() {
 
 void ImplRecordset::Update() {
   VerificarAberto();
-  if (modoEdicao_ == 0) Lancar(jet::UpdateSemEdit);
+  if (modoEdicao_ == 0) LancarJet(jet::UpdateSemEdit);
   const bool adicionando = modoEdicao_ == 2;
   conexao_->EmTransacao([&] { Gravar(adicionando); }, adicionando ? Contexto::Insert : Contexto::Update);
   modoEdicao_ = 0;
@@ -119,8 +144,8 @@ void ImplRecordset::CancelUpdate() {
 
 void ImplRecordset::Delete() {
   VerificarAberto();
-  if (!Atualizavel()) Lancar(jet::SomenteLeitura);
-  if (!TemLinhaAtual()) Lancar(jet::SemRegistroAtual);
+  if (!Atualizavel()) LancarJet(jet::SomenteLeitura);
+  if (!TemLinhaAtual()) LancarJet(jet::SemRegistroAtual);
   conexao_->EmTransacao([&] { ExcluirAtual(); }, Contexto::Delete);
 }
 

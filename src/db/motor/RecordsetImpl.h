@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class ImplRecordset : public ImplRecordsetBase {
   virtual void ExcluirAtual() = 0;
   virtual bool TemLinhaAtual() const = 0;
   void PreencherPadroes();
+  // Writes the changed fields of the edit buffer to `alvo`: a new row (adding) or the
+  // row `rowid`. Gives the row written, or nothing when an edit changed no field.
+  std::optional<sqlite3_int64> EscreverBuffer(bool adicionando, const std::string& alvo, sqlite3_int64 rowid);
 
   std::shared_ptr<Conexao> conexao_;
   TipoRecordset tipo_;

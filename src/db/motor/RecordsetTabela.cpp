@@ -8,10 +8,6 @@ namespace {
 
 using plataforma::Variant;
 
-[[noreturn]] void Lancar(long numero, std::initializer_list<std::string_view> nomes = {}) {
-  throw RegistrarFalha(ErroJet(numero, nomes));
-}
-
 // One key column of the current order: the index's columns, then the rowid.
 struct ColunaChave {
   std::string expr;  // quoted name with the index's collation, or "rowid"
@@ -66,7 +62,7 @@ class ImplTabela : public ImplRecordset {
   }
   void MoveNext() override {
     VerificarAberto();
-    if (eof_) Lancar(jet::SemRegistroAtual);
+    if (eof_) LancarJet(jet::SemRegistroAtual);
     if (bof_) {
       Primeira(false);
       return;
@@ -75,7 +71,7 @@ class ImplTabela : public ImplRecordset {
   }
   void MovePrevious() override {
     VerificarAberto();
-    if (bof_) Lancar(jet::SemRegistroAtual);
+    if (bof_) LancarJet(jet::SemRegistroAtual);
     if (eof_) {
       Primeira(true);
       return;
@@ -83,7 +79,7 @@ class ImplTabela : public ImplRecordset {
     Vizinha(true);
   }
   Variant ValorAtual(int coluna) const override {
-    if (excluido_) Lancar(jet::RegistroExcluido);
+    if (excluido_) LancarJet(jet::RegistroExcluido);
     return linha_[coluna];
   }
 
@@ -91,7 +87,7 @@ class ImplTabela : public ImplRecordset {
   void Indice(std::string_view nome) override {
     VerificarAberto();
     const InfoIndice* ind = info_.Indice(nome);
-    if (!ind) Lancar(jet::NaoEhIndice, {nome});
+    if (!ind) LancarJet(jet::NaoEhIndice, {nome});
     DefinirOrdem(ind);
     nomeIndice_ = ind->nome;
     Primeira(false);
@@ -99,8 +95,8 @@ class ImplTabela : public ImplRecordset {
 
   void Seek(std::string_view comparacao, const std::vector<Variant>& chave) override {
     VerificarAberto();
-    if (!indice_) Lancar(jet::OperacaoSemIndice);
-    if (chave.empty() || chave.size() > indice_->colunas.size() || chave.size() > 10) Lancar(jet::ArgumentoInvalido);
+    if (!indice_) LancarJet(jet::OperacaoSemIndice);
+    if (chave.empty() || chave.size() > indice_->colunas.size() || chave.size() > 10) LancarJet(jet::ArgumentoInvalido);
     std::vector<Variant> valores;
     for (size_t i = 0; i < chave.size(); ++i) {
       const InfoCampo* campo = info_.Campo(indice_->colunas[i]);
@@ -108,7 +104,7 @@ class ImplTabela : public ImplRecordset {
         valores.push_back(campo && campo->conhecido ? ConverterParaCampo(chave[i], campo->tipo)
                                                     : (chave[i].IsEmpty() ? Variant::Null() : chave[i]));
       } catch (const plataforma::ErroNumerado&) {
-        Lancar(jet::TipoIncompativelCriterio);
+        LancarJet(jet::TipoIncompativelCriterio);
       }
     }
     std::string condicao;
@@ -124,7 +120,7 @@ class ImplTabela : public ImplRecordset {
       condicao = Depois(valores, comparacao == "<=", true);
       reverso = true;
     } else {
-      Lancar(jet::ArgumentoInvalido);
+      LancarJet(jet::ArgumentoInvalido);
     }
     const bool achou = Buscar(condicao, valores, reverso);
     noMatch_ = !achou;
@@ -136,39 +132,13 @@ class ImplTabela : public ImplRecordset {
 
  protected:
   bool TemLinhaAtual() const override {
-    if (excluido_) Lancar(jet::RegistroExcluido);
+    if (excluido_) LancarJet(jet::RegistroExcluido);
     return !eof_ && !bof_;
   }
 
   void Gravar(bool adicionando) override {
-    std::vector<int> usados;
-    for (size_t i = 0; i < colunas_.size(); ++i)
-      if (alterado_[i]) usados.push_back(static_cast<int>(i));
-    std::string sql;
-    if (adicionando) {
-      if (usados.empty()) {
-        sql = "INSERT INTO " + alvo_ + " DEFAULT VALUES";
-      } else {
-        std::string nomes, marcas;
-        for (size_t k = 0; k < usados.size(); ++k) {
-          nomes += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem);
-          marcas += (k ? ", ?" : "?");
-        }
-        sql = "INSERT INTO " + alvo_ + " (" + nomes + ") VALUES (" + marcas + ")";
-      }
-    } else {
-      if (usados.empty()) return;
-      sql = "UPDATE " + alvo_ + " SET ";
-      for (size_t k = 0; k < usados.size(); ++k) sql += (k ? ", " : "") + Aspas(colunas_[usados[k]].origem) + " = ?";
-      sql += " WHERE rowid = ?";
-    }
-    Stmt st = conexao_->Preparar(sql, adicionando ? Contexto::Insert : Contexto::Update);
-    for (size_t k = 0; k < usados.size(); ++k) Vincular(st.get(), static_cast<int>(k + 1), buffer_[usados[k]]);
-    if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowid_);
-    conexao_->Passo(st.get(), adicionando ? Contexto::Insert : Contexto::Update);
-    if (!adicionando) {
+    if (EscreverBuffer(adicionando, alvo_, rowid_) && !adicionando)
       Buscar("rowid = ?1", {Variant(static_cast<double>(rowid_))}, false);
-    }
   }
 
   void ExcluirAtual() override {
