@@ -21,9 +21,10 @@ configINI::~configINI() { LiberarLinhasBloqueto(); }
 std::string configINI::Busca_Valor_do_INI(std::string_view Chave, std::string_view Legenda,
                                           std::string_view DEFAULT, long Tamanho,
                                           std::string_view ArquivoINI) {
-  std::string buffer = plataforma::Space(Tamanho);
-  ultimoResultado_ = plataforma::LerPerfil(Chave, Legenda, DEFAULT, buffer, Tamanho, ArquivoINI);
-  return plataforma::Left(buffer, ultimoResultado_);
+  // The value holds exactly the characters copied, as the buffer's first ones would.
+  std::string valor;
+  ultimoResultado_ = plataforma::LerPerfil(Chave, Legenda, DEFAULT, valor, Tamanho, ArquivoINI);
+  return valor;
 }
 
 // The suite's programs read and write numbers and dates in the Brazilian forms, so

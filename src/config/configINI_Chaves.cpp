@@ -20,7 +20,7 @@ namespace {
 
 using C = configINI;
 
-enum class Regra { Texto, Conversao, N, S, L, Passo };
+enum class Regra { Conversao, N, S, L, Passo };
 
 // Convertido converts by the property's type: Integer, Long, Double or a date value.
 using Destino = std::variant<std::monostate, std::string C::*, int16_t C::*, int32_t C::*,
@@ -43,8 +43,9 @@ struct Linha {
   void (*passo)(C&) = nullptr;
 };
 
+// Text keys take the value as read: the conversion of a text property is the text.
 Linha Texto(std::string_view s, std::string_view k, std::string C::*p, long t, std::string_view d) {
-  return {Regra::Texto, s, k, p, t, d, {}, nullptr};
+  return {Regra::Conversao, s, k, p, t, d, {}, nullptr};
 }
 template <typename T>
 Linha Convertido(std::string_view s, std::string_view k, T C::*p, long t, std::string_view d) {
@@ -328,7 +329,6 @@ void Carregar(C& c, const Linha& linha) {
     case Regra::Passo:
       linha.passo(c);
       return;
-    case Regra::Texto:
     case Regra::Conversao:
       std::visit(Converter{c, Ler(c, linha.secao, linha.chave, linha.padrao, linha.tamanho)},
                  linha.destino);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kTabelaConfig = "TABELA_CONFIG";
 constexpr int kSaidaFalhaBase = 3;
-constexpr long kObjetoNaoDefinido = 91;
 
 // Runs a catalogue lookup; any failure of it means "not there".
 template <typename F>
@@ -99,7 +98,7 @@ void Camada_BaseDados::BASE_Refresh() {
 }
 
 std::string Camada_BaseDados::VinculoTabelaConfig() const {
-  if (!BancoDados) plataforma::Lancar(kObjetoNaoDefinido);
+  if (!BancoDados) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
   return BancoDados->TableDefs(kTabelaConfig).Connect();
 }
 
@@ -110,7 +109,7 @@ void Camada_BaseDados::Outros_Buscar_Dados_CFG() {
   std::unique_ptr<motor::Recordset> rs = CONSULTA_Carregar(kTabelaConfig, false, false);
   // A read that failed (and showed its message) leaves nothing to read: that is a
   // failure of this step too, for BASE_Definir to handle.
-  if (!rs) plataforma::Lancar(kObjetoNaoDefinido);
+  if (!rs) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
   if (!rs->Eof()) {
     const plataforma::Variant un = rs->Fields("MINHA_UN").Value();
     MinhaUN = un.IsNull() ? int16_t{1} : plataforma::CInt(un);

@@ -96,8 +96,8 @@ class Camada_BaseDados {
 
  private:
   // Runs an operation's body under the caller's switch: True lets a failure pass;
-  // False records it, applies Erro_Tratar for `rotina` and reports false.
-  bool ExecutarComPolitica(bool vRotinaQueChamaTemTratamentoErro, const char* rotina,
+  // False records it and applies Erro_Tratar for `rotina`.
+  void ExecutarComPolitica(bool vRotinaQueChamaTemTratamentoErro, const char* rotina,
                            const std::function<void()>& corpo);
   [[noreturn]] void EncerrarNaDefinicao(const plataforma::ErroNumerado& falha);
   void FecharBase() noexcept;

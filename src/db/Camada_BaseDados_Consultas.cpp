@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kQuebra = "\r\n";
 constexpr long kTempoOdbc = 270;
-constexpr long kObjetoNaoDefinido = 91;
 constexpr const char* kSqlProvisorio = "SELECT VERSAO FROM TABELA_CONFIG";
 
 }  // namespace
@@ -82,7 +81,7 @@ bool Camada_BaseDados::CONSULTA_Seek(std::unique_ptr<motor::Recordset>& vRecords
   ExecutarComPolitica(vRotinaQueChamaTemTratamentoErro, "Camada_BaseDados.CONSULTA_Seek", [&] {
     if (TipoBancoDados == kAccess) {
       const std::vector<plataforma::Variant> chave = camada_bd::ChaveSeekAccess(vValores);
-      if (!vRecordset) plataforma::Lancar(kObjetoNaoDefinido);
+      if (!vRecordset) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
       vRecordset->Index(vIndex);
       vRecordset->Seek("=", chave);
       semResultado = vRecordset->NoMatch();

@@ -118,17 +118,11 @@ std::string Camada_BaseDados::Func_Get_Erros() const {
   }
 }
 
-bool Camada_BaseDados::ExecutarComPolitica(bool vRotinaQueChamaTemTratamentoErro, const char* rotina,
+void Camada_BaseDados::ExecutarComPolitica(bool vRotinaQueChamaTemTratamentoErro, const char* rotina,
                                            const std::function<void()>& corpo) {
-  return plataforma::RepassarOuTratar<bool>(
-      vRotinaQueChamaTemTratamentoErro,
-      [&] {
-        corpo();
-        return true;
-      },
-      [&](const plataforma::ErroNumerado& falha) {
-        Erro_Carregar(falha);
-        Erro_Tratar(true, rotina, "", false, false);
-        return false;
-      });
+  plataforma::RepassarOuTratar<void>(vRotinaQueChamaTemTratamentoErro, corpo,
+                                     [&](const plataforma::ErroNumerado& falha) {
+                                       Erro_Carregar(falha);
+                                       Erro_Tratar(true, rotina, "", false, false);
+                                     });
 }

@@ -1,5 +1,6 @@
 #include "output/MPrinter.h"
 
+#include "output/FormatacaoTexto.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
@@ -13,23 +14,6 @@ constexpr char kFF[] = "\f";
 constexpr char kDocumento[] = "Zarvo";
 
 std::string Rodape(int32_t pagina) { return "Pagina " + std::to_string(pagina); }
-
-// Folds one character of the printer's table, or returns 0 when it is not in it.
-char Dobrado(char32_t c) {
-  switch (c) {
-    case U'Á': case U'Ã': case U'Â': case U'À': return 'A';
-    case U'É': case U'Ê': case U'È': return 'E';
-    case U'Í': case U'Ì': case U'Î': return 'I';
-    case U'Ó': case U'Ô': case U'Õ': case U'Ò': return 'O';
-    case U'Ú': case U'Ù': case U'Û': return 'U';
-    case U'Ç': return 'C';
-    case U'º': return 'o';
-    case U'ª': return 'a';
-    case U'§': return 'P';
-    case U'´': return '\'';
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -90,28 +74,10 @@ void MPrinter::PrintLine(std::string sText, bool NewLine, bool TextoOriginal) {
   }
 }
 
+// The printer's table is the normalising table with one more row: the acute accent
+// prints as an apostrophe.
 std::string MPrinter::SemAcentos(const std::string& vTexto) const {
-  const std::string maiusculo = plataforma::UCase(vTexto);
-  std::string r;
-  r.reserve(maiusculo.size());
-  // Every character of the table is a two-byte sequence (U+00A0..U+00FF, lead byte C2 or
-  // C3); those lead bytes never occur inside another sequence, so a byte scan is exact
-  // and keeps any invalid byte of the text as it was.
-  for (size_t i = 0; i < maiusculo.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(maiusculo[i]);
-    if ((b0 == 0xC2 || b0 == 0xC3) && i + 1 < maiusculo.size()) {
-      const auto b1 = static_cast<unsigned char>(maiusculo[i + 1]);
-      if ((b1 & 0xC0) == 0x80) {
-        if (const char troca = Dobrado(((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu))) {
-          r.push_back(troca);
-          ++i;
-          continue;
-        }
-      }
-    }
-    r.push_back(maiusculo[i]);
-  }
-  return r;
+  return plataforma::Replace(ModuloIntegrado::Func_Normalizar_Texto(std::string_view(vTexto)), "´", "'");
 }
 
 void MPrinter::ClosePrinter() {

@@ -41,6 +41,7 @@ constexpr long DivisaoPorZero = 11;
 constexpr long TiposIncompativeis = 13;
 constexpr long ArquivoNaoEncontrado = 53;
 constexpr long FimDeArquivo = 62;
+constexpr long ObjetoNaoDefinido = 91;
 constexpr long ErroDeCaminho = 75;
 constexpr long CaminhoNaoEncontrado = 76;
 constexpr long UsoInvalidoDeNull = 94;
