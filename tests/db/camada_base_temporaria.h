@@ -3,23 +3,15 @@
 // Server tables, a recording user interface and fresh global instances.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Motor.h"
-#include "fixtures/CriarBase.h"
-#include "fixtures/PastaTemporaria.h"
+#include "motor_pasta_temporaria.h"
+#include "fixtures/RegistroTemporario.h"
 #include "plataforma/Erro.h"
-#include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
 
 namespace testes {
@@ -29,33 +21,12 @@ inline const std::string kVinculoOdbc =
     "ODBC;DRIVER={SQL Server};SERVER=loja01;UID=zarvo;PWD=segredo-odbc;DATABASE=ZARVO";
 inline const std::string kSenhaBase = ";pwd=vestribo";
 
-class BaseTemporaria {
+// A PastaMotor with fresh globals and a recording interface on top.
+class BaseTemporaria : public PastaMotor {
  public:
-  BaseTemporaria() {
-    plataforma::Globais::Reiniciar();
-    motor::Errors().Limpar();
-    auto registro = std::make_unique<plataforma::InterfaceRegistro>();
-    registro_ = registro.get();
-    interfaceAntes_ = plataforma::TrocarInterface(std::move(registro));
-  }
-
-  ~BaseTemporaria() {
-    plataforma::Globais::Reiniciar();
-    plataforma::TrocarInterface(std::move(interfaceAntes_));
-  }
-
-  BaseTemporaria(const BaseTemporaria&) = delete;
-  BaseTemporaria& operator=(const BaseTemporaria&) = delete;
-
-  std::string Caminho(const std::string& nome) const { return (pasta_ / nome).string(); }
-  plataforma::InterfaceRegistro& Registro() { return *registro_; }
+  plataforma::InterfaceRegistro& Registro() { return registro_.Registro(); }
   const std::vector<plataforma::InterfaceRegistro::Mensagem>& Mensagens() const {
-    return registro_->mensagens;
-  }
-
-  // A new database file with the Jet statements run in order; returns its path.
-  std::string Criar(const std::string& nome, std::initializer_list<std::string> comandos = {}) const {
-    return CriarBase(Caminho(nome), comandos);
+    return registro_.Mensagens();
   }
 
   // Adds to the file a link named `tabela` to a server table, with the given fields, as
@@ -85,14 +56,8 @@ class BaseTemporaria {
     return caminho;
   }
 
-  void GravarBytes(const std::string& nome, const std::string& bytes) const {
-    testes::GravarBytes(pasta_ / nome, bytes);
-  }
-
  private:
-  PastaTemporaria pasta_;
-  std::unique_ptr<plataforma::Interface> interfaceAntes_;
-  plataforma::InterfaceRegistro* registro_ = nullptr;
+  RegistroTemporario registro_;
 };
 
 // Runs `passo` and answers the exit status it ended the program with; -1 when it

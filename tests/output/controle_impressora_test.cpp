@@ -20,9 +20,6 @@ using namespace ModuloIntegrado;
 class ControleImpressora : public ::testing::Test {
  protected:
   void TearDown() override { plataforma::FixarRelogio({}); }
-  std::vector<plataforma::InterfaceRegistro::Mensagem>& Mensagens() {
-    return estacao.Registro().mensagens;
-  }
   testes::EstacaoTemporaria estacao;
 };
 
@@ -41,20 +38,20 @@ TEST_F(ControleImpressora, StringViraOsBytesDosCodigos) {
   for (const auto& [texto, bytes] : casos) {
     EXPECT_EQ(plataforma::ParaWindows1252(Func_Converter_String_Impressora(texto)), bytes) << texto;
   }
-  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_TRUE(estacao.Mensagens().empty());
 }
 
 TEST_F(ControleImpressora, StringInvalidaAvisaEDevolveVazio) {
   for (const char* texto : {"27;;18", ";", ",", "27;300", "27;abc", "-1", "27; ;18", "1;2;256",
                             "27;18;;", "ESC;64"}) {
     SCOPED_TRACE(texto);
-    Mensagens().clear();
+    estacao.Mensagens().clear();
     EXPECT_EQ(Func_Converter_String_Impressora(texto), "");
-    ASSERT_EQ(Mensagens().size(), 1u);
-    EXPECT_EQ(Mensagens()[0].texto, "String de abertura inválida!");
-    EXPECT_EQ(Mensagens()[0].icone, plataforma::Icone::Critico);
-    EXPECT_EQ(Mensagens()[0].botoes, plataforma::Botoes::OK);
-    EXPECT_EQ(Mensagens()[0].titulo, plataforma::kTituloAplicacao);
+    ASSERT_EQ(estacao.Mensagens().size(), 1u);
+    EXPECT_EQ(estacao.Mensagens()[0].texto, "String de abertura inválida!");
+    EXPECT_EQ(estacao.Mensagens()[0].icone, plataforma::Icone::Critico);
+    EXPECT_EQ(estacao.Mensagens()[0].botoes, plataforma::Botoes::OK);
+    EXPECT_EQ(estacao.Mensagens()[0].titulo, plataforma::kTituloAplicacao);
   }
 }
 

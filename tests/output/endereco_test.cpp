@@ -37,9 +37,6 @@ class Endereco : public ::testing::Test {
     return base->OpenRecordset("SELECT * FROM TABELA_CLIENTES WHERE CODIGO = " +
                                std::to_string(codigo));
   }
-  std::vector<plataforma::InterfaceRegistro::Mensagem>& Mensagens() {
-    return estacao.Registro().mensagens;
-  }
 
   testes::EstacaoTemporaria estacao;
   std::unique_ptr<motor::Database> base;
@@ -73,7 +70,7 @@ TEST_F(Endereco, MontadoDosCamposPassados) {
               c.esperado)
         << "given fields win over the record set: " << c.esperado;
   }
-  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_TRUE(estacao.Mensagens().empty());
 }
 
 TEST_F(Endereco, DoRegistroDoClienteQuandoOsCamposVemEmBranco) {
@@ -83,7 +80,7 @@ TEST_F(Endereco, DoRegistroDoClienteQuandoOsCamposVemEmBranco) {
   EXPECT_EQ(Func_Get_Endereco_Formatado("", "", "", Cliente(3).get()), " ");  // Null is empty
   EXPECT_EQ(Func_Get_Endereco_Formatado("", "", "", nullptr), " ");
   EXPECT_EQ(Func_Get_Endereco_Formatado("", " ", "FUNDOS", Cliente(1).get()), "  /FUNDOS");
-  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_TRUE(estacao.Mensagens().empty());
 }
 
 TEST_F(Endereco, FalhaMostraAMensagemEDevolveVazio) {
@@ -100,13 +97,13 @@ TEST_F(Endereco, FalhaMostraAMensagemEDevolveVazio) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Mensagens().clear();
+    estacao.Mensagens().clear();
     auto rs = base->OpenRecordset(c.sql);
     EXPECT_EQ(Func_Get_Endereco_Formatado("", "", "", rs.get()), "");
-    ASSERT_EQ(Mensagens().size(), 1u);
-    EXPECT_EQ(Mensagens()[0].texto, c.mensagem);
-    EXPECT_EQ(Mensagens()[0].icone, plataforma::Icone::Critico);
-    EXPECT_EQ(Mensagens()[0].botoes, plataforma::Botoes::OK);
+    ASSERT_EQ(estacao.Mensagens().size(), 1u);
+    EXPECT_EQ(estacao.Mensagens()[0].texto, c.mensagem);
+    EXPECT_EQ(estacao.Mensagens()[0].icone, plataforma::Icone::Critico);
+    EXPECT_EQ(estacao.Mensagens()[0].botoes, plataforma::Botoes::OK);
   }
 }
 
@@ -115,7 +112,7 @@ TEST_F(Endereco, FimDoProgramaNaoViraMensagem) {
     plataforma::EncerrarPrograma(3);
   };
   EXPECT_THROW(Func_Get_Endereco_Formatado("", "", "", encerra), plataforma::ProgramaEncerrado);
-  EXPECT_TRUE(Mensagens().empty());
+  EXPECT_TRUE(estacao.Mensagens().empty());
 }
 
 }  // namespace
