@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/CupsPrivado.h"
+#include "fixtures/PastaTemporaria.h"
 #include "output/MPrinter.h"
 
 namespace {
@@ -26,11 +25,6 @@ namespace fs = std::filesystem;
 constexpr char kFila[] = "ZarvoRecibo";
 constexpr int kConcluido = 9;  // IPP job state "completed"
 constexpr int kCancelado = 7;
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 class MPrinterCups : public ::testing::Test {
  protected:
@@ -77,7 +71,7 @@ TEST_F(MPrinterCups, OsBytesDoReciboChegamAFilaComoForamEscritos) {
   EXPECT_EQ(trabalhos[0].estado, kConcluido) << cups_->Log();
   EXPECT_EQ(trabalhos[0].titulo, "Zarvo");
   EXPECT_EQ(trabalhos[0].formato, "application/vnd.cups-raw");
-  EXPECT_EQ(Ler(saida_), esperado);
+  EXPECT_EQ(testes::LerBytes(saida_), esperado);
 }
 
 TEST_F(MPrinterCups, FilaInexistenteNaoAbreENaoMexeNosContadores) {
@@ -126,7 +120,7 @@ TEST_F(MPrinterCups, TrabalhoNuncaFechadoECanceladoENadaImprime) {
   const auto trabalhos = cups_->Trabalhos(kFila);
   ASSERT_EQ(trabalhos.size(), 1u);
   EXPECT_EQ(trabalhos[0].estado, kCancelado);
-  EXPECT_FALSE(fs::exists(saida_)) << Ler(saida_);
+  EXPECT_FALSE(fs::exists(saida_)) << testes::LerBytes(saida_);
 }
 
 // A loopback port that accepts connections (the kernel completes them) and never

@@ -3,6 +3,7 @@
 // start their own Xvfb, stopped when the test program ends.
 #include <gtest/gtest.h>
 
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Interface.h"
 
 #if __has_include(<gtk/gtk.h>)
@@ -469,24 +470,14 @@ TEST_F(InterfaceGtkTeste, CaixaFicaSobreAJanelaDeStatusETextoInvalidoNaoAQuebra)
 }
 
 TEST_F(InterfaceGtkTeste, ComTelaAEscolhaAutomaticaOuForcadaEGtk) {
-  const std::string antes = std::getenv("ZARVO_INTERFACE") ? std::getenv("ZARVO_INTERFACE") : "";
   for (const char* valor : {static_cast<const char*>(nullptr), "gtk", "GTK"}) {
     SCOPED_TRACE(valor ? valor : "(ausente)");
-    if (valor) {
-      setenv("ZARVO_INTERFACE", valor, 1);
-    } else {
-      unsetenv("ZARVO_INTERFACE");
-    }
+    testes::VariavelDeAmbiente escolha("ZARVO_INTERFACE", valor);
     auto escolhida = EscolherInterface();
     ASSERT_NE(escolhida, nullptr);
     Roteiro roteiro(Gesto::Clicar, "OK");
     EXPECT_EQ(escolhida->MsgBox("Pronto.", Icone::Informacao, Botoes::OK, "T"), vbOK);
     EXPECT_TRUE(roteiro.vista) << "the box did not open as a window";
-  }
-  if (antes.empty()) {
-    unsetenv("ZARVO_INTERFACE");
-  } else {
-    setenv("ZARVO_INTERFACE", antes.c_str(), 1);
   }
 }
 

@@ -2,38 +2,15 @@
 // process-wide interface from ZARVO_INTERFACE.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "fixtures/PastaTemporaria.h"
 #include "plataforma/Interface.h"
 
 namespace plataforma {
 namespace {
 
-// Sets (or removes) one environment variable for the life of the object.
-class VariavelTemporaria {
- public:
-  VariavelTemporaria(const char* nome, const char* valor) : nome_(nome) {
-    if (const char* antes = std::getenv(nome)) antes_ = antes;
-    if (valor) {
-      setenv(nome, valor, 1);
-    } else {
-      unsetenv(nome);
-    }
-  }
-  ~VariavelTemporaria() {
-    if (antes_) {
-      setenv(nome_, antes_->c_str(), 1);
-    } else {
-      unsetenv(nome_);
-    }
-  }
-
- private:
-  const char* nome_;
-  std::optional<std::string> antes_;
-};
+using testes::VariavelDeAmbiente;
 
 TEST(InterfaceRegistro, GuardaCadaCaixaERespondeRepetirCancelarDaFila) {
   InterfaceRegistro ui;
@@ -96,15 +73,15 @@ TEST(InterfaceRegistro, FechamentoDeForaChamaAAcaoDoPrograma) {
 }
 
 TEST(EscolhaDaInterface, RegistroEConsoleSaoEscolhidosPeloNomeSemCaixa) {
-  VariavelTemporaria semTela("DISPLAY", nullptr);
-  VariavelTemporaria semWayland("WAYLAND_DISPLAY", nullptr);
+  VariavelDeAmbiente semTela("DISPLAY", nullptr);
+  VariavelDeAmbiente semWayland("WAYLAND_DISPLAY", nullptr);
   for (const char* nome : {"registro", "REGISTRO", "Registro"}) {
-    VariavelTemporaria escolha("ZARVO_INTERFACE", nome);
+    VariavelDeAmbiente escolha("ZARVO_INTERFACE", nome);
     auto ui = EscolherInterface();
     EXPECT_NE(dynamic_cast<InterfaceRegistro*>(ui.get()), nullptr) << nome;
   }
   for (const char* nome : {"console", "CONSOLE"}) {
-    VariavelTemporaria escolha("ZARVO_INTERFACE", nome);
+    VariavelDeAmbiente escolha("ZARVO_INTERFACE", nome);
     auto ui = EscolherInterface();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(dynamic_cast<InterfaceRegistro*>(ui.get()), nullptr) << nome;
@@ -115,8 +92,8 @@ TEST(EscolhaDaInterface, RegistroEConsoleSaoEscolhidosPeloNomeSemCaixa) {
 }
 
 TEST(EscolhaDaInterface, SemTelaGraficaOuComNomeDesconhecidoUsaOConsoleEAvisa) {
-  VariavelTemporaria semTela("DISPLAY", nullptr);
-  VariavelTemporaria semWayland("WAYLAND_DISPLAY", nullptr);
+  VariavelDeAmbiente semTela("DISPLAY", nullptr);
+  VariavelDeAmbiente semWayland("WAYLAND_DISPLAY", nullptr);
   struct Caso {
     const char* valor;
     const char* aviso;  // part of the notice on standard error, or "" for none
@@ -129,7 +106,7 @@ TEST(EscolhaDaInterface, SemTelaGraficaOuComNomeDesconhecidoUsaOConsoleEAvisa) {
   };
   for (const auto& caso : casos) {
     const std::string nome = caso.valor ? caso.valor : "(ausente)";
-    VariavelTemporaria escolha("ZARVO_INTERFACE", caso.valor);
+    VariavelDeAmbiente escolha("ZARVO_INTERFACE", caso.valor);
     testing::internal::CaptureStderr();
     auto ui = EscolherInterface();
     const std::string aviso = testing::internal::GetCapturedStderr();
@@ -167,7 +144,7 @@ TEST(EscolhaDaInterface, AInterfaceDoProcessoPodeSerTrocadaEAtalhosUsamNa) {
   auto devolvida = TrocarInterface(nullptr);
   EXPECT_EQ(devolvida.get(), registro);
   {
-    VariavelTemporaria escolha("ZARVO_INTERFACE", "registro");
+    VariavelDeAmbiente escolha("ZARVO_INTERFACE", "registro");
     Interface& nova = InterfaceAtual();
     EXPECT_NE(&nova, registro);
     EXPECT_NE(dynamic_cast<InterfaceRegistro*>(&nova), nullptr);
