@@ -6,71 +6,42 @@
 // its time over that of reading and splitting the file once.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "../tests/fixtures/ZarvoIniCompleto.h"
-#include "config/GlobaisModulo.h"
 #include "config/configINI.h"
-#include "plataforma/Globais.h"
+#include "fixtures/EstacaoTemporaria.h"
+#include "fixtures/PastaTemporaria.h"
+#include "fixtures/ZarvoIniCompleto.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Texto.h"
 
 namespace {
 
-// A scratch folder standing for the Windows folder and the current one, holding the
-// complete settings file and a "win.ini" that already has the Brazilian formats, as it
-// has on a station after its first run.
+// A scratch station holding the complete settings file and a "win.ini" that already has
+// the Brazilian formats, as it has on a station after its first run.
 class Estacao {
  public:
   Estacao() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "zarvo-bench-XXXXXX").string();
-    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    pasta_ = modelo;
-    ::setenv("ZARVO_PASTA_WINDOWS", pasta_.c_str(), 1);
-    ::setenv("ZARVO_INTERFACE", "registro", 1);
-    std::ofstream(pasta_ / "ZARVO.INI", std::ios::binary)
-        << plataforma::ParaWindows1252(testes::kZarvoIniCompleto);
-    anterior_ = std::filesystem::current_path();
-    std::filesystem::current_path(pasta_);
-    plataforma::Globais::Reiniciar();
-    ModuloIntegrado::NomeArquivoINI() = "ZARVO.INI";
+    estacao_.Gravar("ZARVO.INI", testes::kZarvoIniCompleto);
     ModuloIntegrado::configINI primeiro;  // writes the regional settings once
   }
-  ~Estacao() {
-    plataforma::Globais::Reiniciar();
-    std::error_code ec;
-    std::filesystem::current_path(anterior_, ec);
-    std::filesystem::remove_all(pasta_, ec);
-  }
-  Estacao(const Estacao&) = delete;
-  Estacao& operator=(const Estacao&) = delete;
 
-  std::filesystem::path Arquivo() const { return pasta_ / "ZARVO.INI"; }
+  std::filesystem::path Arquivo() const { return estacao_.Pasta() / "ZARVO.INI"; }
 
  private:
-  std::filesystem::path pasta_;
-  std::filesystem::path anterior_;
+  testes::EstacaoTemporaria estacao_;
 };
-
-std::string LerInteiro(const std::filesystem::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 // One pass over the file: every key of every section into a map, names in upper case.
 std::map<std::string, std::string> LerEDividir(const std::filesystem::path& caminho) {
-  const std::string bytes = LerInteiro(caminho);
+  const std::string bytes = testes::LerBytes(caminho);
   std::map<std::string, std::string> valores;
   std::string secao;
   std::string_view resto(bytes);
@@ -115,7 +86,7 @@ BENCHMARK(BM_CriarConfigINI)->Unit(benchmark::kMicrosecond);
 
 void BM_LerArquivoInteiroUmaVez(benchmark::State& state) {
   Estacao estacao;
-  for (auto _ : state) benchmark::DoNotOptimize(LerInteiro(estacao.Arquivo()));
+  for (auto _ : state) benchmark::DoNotOptimize(testes::LerBytes(estacao.Arquivo()));
 }
 BENCHMARK(BM_LerArquivoInteiroUmaVez)->Unit(benchmark::kMicrosecond);
 

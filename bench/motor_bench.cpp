@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/motor/Motor.h"
+#include "fixtures/PastaTemporaria.h"
 
 namespace {
 
@@ -71,18 +72,8 @@ class Bases {
   const std::string& Caminho(long linhas) const { return linhas == kGrande ? grande_ : pequena_; }
 
  private:
-  Bases() {
-    std::string modelo = (fs::temp_directory_path() / "motor_bench_XXXXXX").string();
-    if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
-    pasta_ = modelo;
-    pequena_ = CriarBase(pasta_, kPequena);
-    grande_ = CriarBase(pasta_, kGrande);
-  }
-  ~Bases() {
-    std::error_code ec;
-    fs::remove_all(pasta_, ec);
-  }
-  fs::path pasta_;
+  Bases() : pequena_(CriarBase(pasta_.Caminho(), kPequena)), grande_(CriarBase(pasta_.Caminho(), kGrande)) {}
+  testes::PastaTemporaria pasta_;
   std::string pequena_, grande_;
 };
 
