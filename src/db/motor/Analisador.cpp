@@ -8,6 +8,7 @@
 
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Lexico.h"
+#include "db/motor/Sqlite.h"
 #include "plataforma/Valor.h"
 
 namespace motor::sql {
@@ -34,11 +35,7 @@ bool EhPalavraReservada(const Token& t) {
   return false;
 }
 
-std::string Maiusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
+using interno::Maiusculas;
 
 class Analisador {
  public:

@@ -60,9 +60,9 @@ struct AcessoCatalogo {
     if (c->Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) LancarJet(jet::ItemNaoEncontrado);
     QueryDef q;
     q.conexao_ = c;
-    q.nome_ = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-    q.sql_ = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-    q.connect_ = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
+    q.nome_ = TextoColuna(st.get(), 0);
+    q.sql_ = TextoColuna(st.get(), 1);
+    q.connect_ = TextoColuna(st.get(), 2);
     q.tempoOdbc_ = sqlite3_column_int(st.get(), 3);
     q.retornaRegistros_ = sqlite3_column_int(st.get(), 4) != 0;
     return q;
@@ -97,7 +97,7 @@ struct AcessoCatalogo {
     if (!c.TemTabelaCatalogo("main", "motor_consultas")) return nomes;
     Stmt st = c.Preparar("SELECT nome FROM motor_consultas ORDER BY rowid", Contexto::Consulta);
     while (c.Passo(st.get(), Contexto::Consulta) == SQLITE_ROW)
-      nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+      nomes.push_back(TextoColuna(st.get(), 0));
     return nomes;
   }
 
@@ -158,9 +158,7 @@ struct AcessoCatalogo {
           [&] {
             c->GarantirCatalogo();
             long atributos = t.atributos_;
-            atributos |= (t.connect_.size() >= 5 && IgualSemCaixa(t.connect_.substr(0, 5), "ODBC;"))
-                             ? atributo_tabela::VinculoOdbc
-                             : atributo_tabela::Vinculada;
+            atributos |= EhConnectOdbc(t.connect_) ? atributo_tabela::VinculoOdbc : atributo_tabela::Vinculada;
             Stmt st = c->Preparar("INSERT INTO motor_vinculos (tabela, connect, origem, atributos) VALUES (?1, ?2, ?3, ?4)",
                                   Contexto::Ddl);
             VincularTexto(st.get(), 1, t.nome_);
@@ -528,14 +526,18 @@ void QueryDef::ReturnsRecords(bool sim) {
   Gravar();
 }
 
-bool QueryDef::PassagemOdbc() const { return connect_.size() >= 5 && interno::IgualSemCaixa(connect_.substr(0, 5), "ODBC;"); }
+bool QueryDef::PassagemOdbc() const { return interno::EhConnectOdbc(connect_); }
+
+namespace {
+[[noreturn]] void FalharPassagem(const std::string& nome) {
+  sql::FalharOdbc("A consulta de passagem '" + nome + "' não pode ser enviada ao servidor: não há conexão ODBC disponível.");
+}
+}  // namespace
 
 void QueryDef::Execute(int) {
   Proteger([&] {
     if (!conexao_) throw ErroJet(jet::ObjetoInvalido);
-    if (PassagemOdbc())
-      sql::FalharOdbc("A consulta de passagem '" + nome_ +
-                      "' não pode ser enviada ao servidor: não há conexão ODBC disponível.");
+    if (PassagemOdbc()) FalharPassagem(nome_);
     registrosAfetados_ = interno::ExecutarJet(*conexao_, sql_);
     conexao_->registrosAfetados = registrosAfetados_;
   });
@@ -544,9 +546,7 @@ void QueryDef::Execute(int) {
 std::unique_ptr<Recordset> QueryDef::OpenRecordset(TipoRecordset tipo, int opcoes) {
   return interno::Proteger<std::unique_ptr<Recordset>>([&] {
     if (!conexao_) throw ErroJet(jet::ObjetoInvalido);
-    if (PassagemOdbc())
-      sql::FalharOdbc("A consulta de passagem '" + nome_ +
-                      "' não pode ser enviada ao servidor: não há conexão ODBC disponível.");
+    if (PassagemOdbc()) FalharPassagem(nome_);
     return interno::AbrirRecordset(conexao_, sql_, tipo, opcoes);
   });
 }

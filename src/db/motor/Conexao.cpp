@@ -10,20 +10,6 @@
 
 namespace motor::interno {
 
-std::string Minusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 const InfoCampo* InfoTabela::Campo(std::string_view n) const {
   for (const auto& c : campos)
     if (IgualSemCaixa(c.nome, n)) return &c;
@@ -398,24 +384,15 @@ std::vector<std::string> Conexao::NomesTabelas() {
       " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas') ORDER BY rowid",
       Contexto::Outro);
   while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
-    nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    nomes.push_back(TextoColuna(st.get(), 0));
   st.reset();
   if (TemTabelaCatalogo("main", "motor_vinculos")) {
     Stmt v = Preparar("SELECT tabela FROM motor_vinculos ORDER BY rowid", Contexto::Outro);
     while (Passo(v.get(), Contexto::Outro) == SQLITE_ROW)
-      nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(v.get(), 0)));
+      nomes.push_back(TextoColuna(v.get(), 0));
   }
   return nomes;
 }
-
-namespace {
-
-std::string Coluna(sqlite3_stmt* st, int c) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-  return p ? std::string(p, sqlite3_column_bytes(st, c)) : std::string();
-}
-
-}  // namespace
 
 static bool EhTabelaInterna(std::string_view nome) {
   const std::string n = Minusculas(nome);
@@ -430,14 +407,16 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   auto info = std::make_unique<InfoTabela>();
   info->esquema = std::string(esquema);
   const std::string e = Aspas(esquema) + ".";
+  std::string sqlTabela;
   {
-    Stmt st = Preparar("SELECT name, type FROM " + e +
+    Stmt st = Preparar("SELECT name, type, sql FROM " + e +
                            "sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
                        Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
     if (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
-      info->nome = Coluna(st.get(), 0);
-      info->visao = Coluna(st.get(), 1) == "view";
+      info->nome = TextoColuna(st.get(), 0);
+      info->visao = TextoColuna(st.get(), 1) == "view";
+      sqlTabela = TextoColuna(st.get(), 2);
     }
   }
   const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
@@ -447,10 +426,10 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
                        Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
     if (Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return nullptr;
-    info->nome = Coluna(st.get(), 0);
+    info->nome = TextoColuna(st.get(), 0);
     info->vinculo = true;
-    info->connect = Coluna(st.get(), 1);
-    info->origem = Coluna(st.get(), 2);
+    info->connect = TextoColuna(st.get(), 1);
+    info->origem = TextoColuna(st.get(), 2);
     info->atributos = sqlite3_column_int64(st.get(), 3);
   } else {
     if (!info->visao) {
@@ -467,8 +446,8 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
       if (sqlite3_column_int(st.get(), 6) != 0) continue;  // hidden columns
       InfoCampo c;
-      c.nome = Coluna(st.get(), 1);
-      const std::string declarado = Coluna(st.get(), 2);
+      c.nome = TextoColuna(st.get(), 1);
+      const std::string declarado = TextoColuna(st.get(), 2);
       const int pk = sqlite3_column_int(st.get(), 5);
       if (pk) ++colunasChave;
       const bool inteira = pk && Minusculas(declarado) == "integer";
@@ -477,7 +456,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       c.conhecido = !declarado.empty();
       c.obrigatorio = sqlite3_column_int(st.get(), 3) != 0;
       if (sqlite3_column_type(st.get(), 4) != SQLITE_NULL) {
-        c.padrao = Coluna(st.get(), 4);
+        c.padrao = TextoColuna(st.get(), 4);
         c.padraoSqlite = true;
       }
       info->campos.push_back(std::move(c));
@@ -488,13 +467,13 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
                         Contexto::Consulta);
       VincularTexto(c.get(), 1, info->nome);
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
-        auto* campo = const_cast<InfoCampo*>(info->Campo(Coluna(c.get(), 0)));
+        auto* campo = const_cast<InfoCampo*>(info->Campo(TextoColuna(c.get(), 0)));
         if (!campo) continue;
         campo->tipo = static_cast<TipoCampo>(sqlite3_column_int(c.get(), 1));
         campo->conhecido = true;
         campo->tamanho = sqlite3_column_int(c.get(), 2);
         if (sqlite3_column_type(c.get(), 3) != SQLITE_NULL) {
-          campo->padrao = Coluna(c.get(), 3);
+          campo->padrao = TextoColuna(c.get(), 3);
           campo->padraoSqlite = false;
         }
       }
@@ -509,17 +488,17 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
                         Contexto::Consulta);
       VincularTexto(c.get(), 1, info->nome);
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
-        const std::string sqliteNome = Coluna(c.get(), 0);
+        const std::string sqliteNome = TextoColuna(c.get(), 0);
         if (sqliteNome.empty()) {  // the key that is the rowid, under its per-table name
-          if (Coluna(c.get(), 1).empty()) {  // the engine's counter: the rowid is no index
+          if (TextoColuna(c.get(), 1).empty()) {  // the engine's counter: the rowid is no index
             rowidOculto = true;
             continue;
           }
-          nomeChaveRowid = Coluna(c.get(), 1);
+          nomeChaveRowid = TextoColuna(c.get(), 1);
           chaveRowidPrimaria = sqlite3_column_int(c.get(), 2) != 0;
           continue;
         }
-        nomesJet[Minusculas(sqliteNome)] = {Coluna(c.get(), 1), sqlite3_column_int(c.get(), 2) != 0};
+        nomesJet[Minusculas(sqliteNome)] = {TextoColuna(c.get(), 1), sqlite3_column_int(c.get(), 2) != 0};
       }
     }
     // An INTEGER PRIMARY KEY is the rowid: a table made by another tool shows it as the
@@ -537,17 +516,14 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     }
     if (colunasChave == 1 && chavesInteiras.size() == 1) {
       if (auto* c = const_cast<InfoCampo*>(info->Campo(chavesInteiras[0]))) {
-        Stmt s = Preparar("SELECT sql FROM " + e + "sqlite_master WHERE type='table' AND name=?1", Contexto::Consulta);
-        VincularTexto(s.get(), 1, info->nome);
-        if (Passo(s.get(), Contexto::Consulta) == SQLITE_ROW)
-          c->autoIncremento = Minusculas(Coluna(s.get(), 0)).find("autoincrement") != std::string::npos;
+        c->autoIncremento = Minusculas(sqlTabela).find("autoincrement") != std::string::npos;
         if (c->autoIncremento) c->obrigatorio = false;
       }
     }
     Stmt l = Preparar("PRAGMA " + e + "index_list(" + Aspas(info->nome) + ")", Contexto::Consulta);
     std::vector<std::tuple<std::string, bool, std::string>> lista;
     while (Passo(l.get(), Contexto::Consulta) == SQLITE_ROW)
-      lista.emplace_back(Coluna(l.get(), 1), sqlite3_column_int(l.get(), 2) != 0, Coluna(l.get(), 3));
+      lista.emplace_back(TextoColuna(l.get(), 1), sqlite3_column_int(l.get(), 2) != 0, TextoColuna(l.get(), 3));
     l.reset();
     for (const auto& [nomeSqlite, unico, origem] : lista) {
       InfoIndice ind;
@@ -561,9 +537,9 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
           expressao = true;
           continue;
         }
-        ind.colunas.push_back(Coluna(x.get(), 2));
+        ind.colunas.push_back(TextoColuna(x.get(), 2));
         ind.desc.push_back(sqlite3_column_int(x.get(), 3) != 0);
-        ind.colacoes.push_back(Coluna(x.get(), 4));
+        ind.colacoes.push_back(TextoColuna(x.get(), 4));
       }
       if (expressao || ind.colunas.empty()) continue;
       if (auto it = nomesJet.find(Minusculas(nomeSqlite)); it != nomesJet.end()) {
@@ -584,10 +560,10 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     VincularTexto(c.get(), 1, info->nome);
     while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
       InfoCampo campo;
-      campo.nome = Coluna(c.get(), 0);
+      campo.nome = TextoColuna(c.get(), 0);
       campo.tipo = static_cast<TipoCampo>(sqlite3_column_int(c.get(), 1));
       campo.tamanho = sqlite3_column_int(c.get(), 2);
-      campo.padrao = sqlite3_column_type(c.get(), 3) == SQLITE_NULL ? std::string() : Coluna(c.get(), 3);
+      campo.padrao = sqlite3_column_type(c.get(), 3) == SQLITE_NULL ? std::string() : TextoColuna(c.get(), 3);
       info->campos.push_back(std::move(campo));
     }
   }

@@ -126,9 +126,6 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   int savepoints_ = 0;
 };
 
-std::string Minusculas(std::string_view s);
-bool IgualSemCaixa(std::string_view a, std::string_view b);
-
 // Registers the Jet functions (FuncoesJet.cpp).
 void RegistrarFuncoesJet(sqlite3* db, Conexao* conexao);
 

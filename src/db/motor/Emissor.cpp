@@ -17,11 +17,7 @@ void FalharOdbc(const std::string& detalhe) {
 
 namespace {
 
-std::string Maiusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
+using interno::Maiusculas;
 
 bool EhTextual(const Expr& e) {
   if (e.tipo == Expr::Tipo::Texto) return true;

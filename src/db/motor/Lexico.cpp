@@ -3,17 +3,12 @@
 #include <cctype>
 
 #include "db/motor/ErrosJet.h"
+#include "db/motor/Sqlite.h"
 
 namespace motor::sql {
 namespace {
 
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+using interno::IgualSemCaixa;
 
 bool InicioNome(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool ParteNome(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
@@ -159,10 +154,7 @@ std::vector<Token> Tokenizar(std::string_view sql) {
       static constexpr std::string_view kExterno = "[MS ACCESS;";
       if (IgualSemCaixa(sql.substr(i, kExterno.size()), kExterno)) {
         std::string caminho;
-        if (maiusculas.empty()) {
-          maiusculas.reserve(sql.size());
-          for (char ch : sql) maiusculas += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        }
+        if (maiusculas.empty()) maiusculas = interno::Maiusculas(sql);
         const size_t fecha = FimExterno(sql, maiusculas, i, caminho);
         if (fecha == std::string::npos) FalhaSintaxe(sql);
         t.tipo = TipoToken::Externo;

@@ -11,8 +11,6 @@
 namespace motor::interno {
 namespace {
 
-bool EhOdbc(std::string_view connect) { return connect.size() >= 5 && IgualSemCaixa(connect.substr(0, 5), "ODBC;"); }
-
 // The name when the text is one table name (bare or in brackets), else "".
 std::string NomeSozinho(std::string_view origem) {
   std::vector<sql::Token> t;
@@ -28,6 +26,10 @@ std::string NomeSozinho(std::string_view origem) {
 }
 
 }  // namespace
+
+bool EhConnectOdbc(std::string_view connect) {
+  return connect.size() >= 5 && IgualSemCaixa(connect.substr(0, 5), "ODBC;");
+}
 
 void Proteger(const std::function<void()>& operacao) {
   const unsigned long geracao = GeracaoDasFalhas();
@@ -48,8 +50,8 @@ bool ConsultaArmazenada(Conexao& c, std::string_view nome, std::string& sql, std
   Stmt st = c.Preparar("SELECT sql, connect FROM motor_consultas WHERE nome = ?1", Contexto::Consulta);
   VincularTexto(st.get(), 1, nome);
   if (c.Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return false;
-  sql = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-  connect = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+  sql = TextoColuna(st.get(), 0);
+  connect = TextoColuna(st.get(), 1);
   return true;
 }
 
@@ -64,7 +66,7 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
     if (!info) {
       std::string sql, connect;
       if (!ConsultaArmazenada(*c, nome, sql, connect)) LancarJet(jet::TabelaDesconhecida, {nome});
-      if (EhOdbc(connect))
+      if (EhConnectOdbc(connect))
         sql::FalharOdbc("A consulta de passagem '" + nome + "' precisa de uma conexão ODBC, que não está disponível.");
       return AbrirRecordset(c, sql, tipo == TipoRecordset::Tabela ? TipoRecordset::Dynaset : tipo, opcoes);
     }

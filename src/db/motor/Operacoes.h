@@ -22,6 +22,9 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i);
 // The SQLite text of a Jet statement ("" for DDL, which runs as several steps).
 std::string Traduzir(Conexao& c, std::string_view sql);
 
+// A connect string that names an ODBC source ("ODBC;..."), which this engine cannot reach.
+bool EhConnectOdbc(std::string_view connect);
+
 // A stored (non pass-through) query of that name, if any: its SQL.
 bool ConsultaArmazenada(Conexao& c, std::string_view nome, std::string& sql, std::string& connect);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 namespace motor::interno {
 
@@ -19,6 +20,22 @@ std::string Aspas(std::string_view nome) {
   }
   return r + "\"";
 }
+
+std::string Maiusculas(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+std::string Minusculas(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) { return plataforma::IgualSemCaixaAscii(a, b); }
 
 std::string Apostrofos(std::string_view texto) {
   std::string r = "'";
@@ -95,12 +112,12 @@ bool LerDataIso(std::string_view t, double& saida) {
   }
 }
 
-namespace {
-
 std::string TextoColuna(sqlite3_stmt* st, int c) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
   return p ? std::string(p, sqlite3_column_bytes(st, c)) : std::string();
 }
+
+namespace {
 
 Variant Inteiro64(sqlite3_int64 i) {
   if (i >= INT32_MIN && i <= INT32_MAX) return Variant(static_cast<int>(i));
@@ -240,8 +257,7 @@ Variant ConverterParaCampo(const Variant& v, TipoCampo tipo) {
 }
 
 TipoCampo TipoDeclarado(std::string_view declarado, long& tamanho, bool chavePrimariaInteira) {
-  std::string t;
-  for (char c : declarado) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string t = Maiusculas(declarado);
   tamanho = 0;
   auto tem = [&](const char* p) { return t.find(p) != std::string::npos; };
   if (tem("BOOL") || tem("BIT") || tem("YESNO") || tem("LOGICAL")) {

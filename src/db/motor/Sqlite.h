@@ -24,6 +24,12 @@ using Stmt = std::unique_ptr<sqlite3_stmt, FinalizarSqlite>;
 
 // "name" quoted for SQLite, inner quotes doubled.
 std::string Aspas(std::string_view nome);
+// Case of ASCII letters only: keywords and SQLite's names compare that way, and byte
+// positions in a statement must not move with a character's length or the locale.
+std::string Maiusculas(std::string_view s);
+std::string Minusculas(std::string_view s);
+bool IgualSemCaixa(std::string_view a, std::string_view b);
+
 // 'text' quoted for SQLite, inner apostrophes doubled.
 std::string Apostrofos(std::string_view texto);
 // A double written so that SQLite reads back the same value.
@@ -37,6 +43,8 @@ void VincularTexto(sqlite3_stmt* st, int indice, std::string_view texto);
 // storage class when the type is unknown: `conhecido` false).
 plataforma::Variant LerColuna(sqlite3_stmt* st, int coluna, TipoCampo tipo, bool conhecido);
 plataforma::Variant LerValor(sqlite3_value* v);  // by storage class
+// The column's text as stored ("" for NULL; embedded NUL bytes kept).
+std::string TextoColuna(sqlite3_stmt* st, int coluna);
 void ResultarValor(sqlite3_context* ctx, const plataforma::Variant& v);
 
 // The value converted to what a field of the Access type keeps (text fields: CStr;
