@@ -864,10 +864,9 @@ bool LerDataJet(std::string_view texto, double& saida) {
   if (!temData && !temHora) return false;
   if (mes < 1 || mes > 12 || dia < 1 || dia > 31 || hora > 23 || minuto > 59 || segundo > 59) return false;
   try {
-    const plataforma::Data d = plataforma::DateSerial(ano, mes, dia);
-    if (plataforma::Day(d) != dia) return false;
-    const double fracao = (hora * 3600.0 + minuto * 60.0 + segundo) / 86400.0;
-    saida = d.valor >= 0 ? d.valor + fracao : d.valor - fracao;
+    const plataforma::Data d = plataforma::MontarData({ano, mes, dia, hora, minuto, segundo});
+    if (plataforma::Day(d) != dia) return false;  // 31 April would roll into May
+    saida = d.valor;
     return true;
   } catch (const plataforma::ErroNumerado&) {
     return false;

@@ -57,13 +57,6 @@ void Registrar(sqlite3* db, Conexao* c, const char* nome, int n, Corpo corpo, bo
 }
 
 std::string Texto(const Variant& v) { return plataforma::CStr(v); }
-plataforma::Data ComoData(const Variant& v) {
-  if (auto s = v.ComoString()) {
-    double d;
-    if (LerDataIso(*s, d)) return plataforma::Data{d};
-  }
-  return plataforma::CDate(v);
-}
 
 // A pattern that shows parts of a date (d, m, y, h, n, s, w, q) and no digit
 // placeholders: Format reads a number given to it as a date, as the original did when
@@ -156,7 +149,7 @@ double DiaInteiro(double d) { return std::floor(d); }
 
 Variant DiferencaDatas(const Args& a) {
   const int intervalo = Intervalo(Texto(a[0]));
-  const plataforma::Data d1 = ComoData(a[1]), d2 = ComoData(a[2]);
+  const plataforma::Data d1 = DataDeValor(a[1]), d2 = DataDeValor(a[2]);
   const auto p1 = plataforma::DecomporData(d1), p2 = plataforma::DecomporData(d2);
   auto segundos = [](const plataforma::Data& d) {
     const double dia = std::floor(d.valor);
@@ -185,7 +178,7 @@ Variant DiferencaDatas(const Args& a) {
 Variant SomarData(const Args& a) {
   const int intervalo = Intervalo(Texto(a[0]));
   const double n = plataforma::Fix(plataforma::CDbl(a[1]));
-  const plataforma::Data d = ComoData(a[2]);
+  const plataforma::Data d = DataDeValor(a[2]);
   auto meses = [&](long m) {
     auto p = plataforma::DecomporData(d);
     long total = p.ano * 12L + (p.mes - 1) + m;
@@ -212,7 +205,7 @@ Variant SomarData(const Args& a) {
 
 Variant ParteData(const Args& a) {
   const int intervalo = Intervalo(Texto(a[0]));
-  const plataforma::Data d = ComoData(a[1]);
+  const plataforma::Data d = DataDeValor(a[1]);
   const auto p = plataforma::DecomporData(d);
   switch (intervalo) {
     case 0: return Variant(p.ano);
@@ -320,7 +313,7 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   });
   // Conversions.
   R("jet_cdbl", 1, [](const Args& a) { return Variant(CDbl(a[0])); });
-  R("jet_cdate", 1, [](const Args& a) { return Variant(ComoData(a[0])); });
+  R("jet_cdate", 1, [](const Args& a) { return Variant(DataDeValor(a[0])); });
   R("jet_clng", 1, [](const Args& a) { return Variant(static_cast<int>(CLng(a[0]))); });
   R("jet_cint", 1, [](const Args& a) { return Variant::Inteiro(CInt(a[0])); });
   R("jet_cbyte", 1, [](const Args& a) {
@@ -397,20 +390,20 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
     const double n = Now().valor;
     return Variant(Data{std::fabs(n - std::trunc(n))});
   }, true, false);
-  R("jet_year", 1, [](const Args& a) { return Variant(Year(ComoData(a[0]))); });
-  R("jet_month", 1, [](const Args& a) { return Variant(Month(ComoData(a[0]))); });
-  R("jet_day", 1, [](const Args& a) { return Variant(Day(ComoData(a[0]))); });
-  R("jet_hour", 1, [](const Args& a) { return Variant(Hour(ComoData(a[0]))); });
-  R("jet_minute", 1, [](const Args& a) { return Variant(Minute(ComoData(a[0]))); });
-  R("jet_second", 1, [](const Args& a) { return Variant(Second(ComoData(a[0]))); });
-  R("jet_weekday", 1, [](const Args& a) { return Variant(Weekday(ComoData(a[0]))); });
+  R("jet_year", 1, [](const Args& a) { return Variant(Year(DataDeValor(a[0]))); });
+  R("jet_month", 1, [](const Args& a) { return Variant(Month(DataDeValor(a[0]))); });
+  R("jet_day", 1, [](const Args& a) { return Variant(Day(DataDeValor(a[0]))); });
+  R("jet_hour", 1, [](const Args& a) { return Variant(Hour(DataDeValor(a[0]))); });
+  R("jet_minute", 1, [](const Args& a) { return Variant(Minute(DataDeValor(a[0]))); });
+  R("jet_second", 1, [](const Args& a) { return Variant(Second(DataDeValor(a[0]))); });
+  R("jet_weekday", 1, [](const Args& a) { return Variant(Weekday(DataDeValor(a[0]))); });
   R("jet_weekday", 2, [](const Args& a) {
     const int primeiro = CInt(a[1]) == 0 ? 1 : CInt(a[1]);
-    return Variant((Weekday(ComoData(a[0])) - primeiro + 7) % 7 + 1);
+    return Variant((Weekday(DataDeValor(a[0])) - primeiro + 7) % 7 + 1);
   });
   R("jet_dateserial", 3, [](const Args& a) { return Variant(DateSerial(CInt(a[0]), CInt(a[1]), CInt(a[2]))); });
   R("jet_timeserial", 3, [](const Args& a) { return Variant(TimeSerial(CInt(a[0]), CInt(a[1]), CInt(a[2]))); });
-  R("jet_datevalue", 1, [](const Args& a) { return Variant(Data{std::trunc(ComoData(a[0]).valor)}); });
+  R("jet_datevalue", 1, [](const Args& a) { return Variant(Data{std::trunc(DataDeValor(a[0]).valor)}); });
   R("jet_datediff", 3, DiferencaDatas);
   R("jet_datediff", 4, DiferencaDatas);
   R("jet_datediff", 5, DiferencaDatas);

@@ -103,9 +103,7 @@ bool LerDataIso(std::string_view t, double& saida) {
   }
   if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || n > 59 || s > 59) return false;
   try {
-    const double dia = plataforma::DateSerial(a, m, d).valor;
-    const double f = (h * 3600.0 + n * 60.0 + s) / 86400.0;
-    saida = dia >= 0 ? dia + f : dia - f;
+    saida = plataforma::MontarData({a, m, d, h, n, s}).valor;
     return true;
   } catch (const plataforma::ErroNumerado&) {
     return false;
@@ -225,6 +223,14 @@ void ResultarValor(sqlite3_context* ctx, const Variant& v) {
   }
 }
 
+plataforma::Data DataDeValor(const Variant& v) {
+  if (auto s = v.ComoString()) {
+    double d;
+    if (LerDataIso(*s, d)) return plataforma::Data{d};
+  }
+  return plataforma::CDate(v);
+}
+
 Variant ConverterParaCampo(const Variant& v, TipoCampo tipo) {
   if (v.IsNull() || v.IsEmpty()) return Variant::Null();
   switch (tipo) {
@@ -239,13 +245,7 @@ Variant ConverterParaCampo(const Variant& v, TipoCampo tipo) {
     case TipoCampo::Currency: return Variant(plataforma::CCur(v));
     case TipoCampo::Single:
     case TipoCampo::Double: return Variant(plataforma::CDbl(v));
-    case TipoCampo::Date: {
-      if (auto s = v.ComoString()) {
-        double d;
-        if (LerDataIso(*s, d)) return Variant(plataforma::Data{d});
-      }
-      return Variant(plataforma::CDate(v));
-    }
+    case TipoCampo::Date: return Variant(DataDeValor(v));
     case TipoCampo::Text:
     case TipoCampo::Memo: return Variant(plataforma::CStr(v));
     case TipoCampo::Binary:

@@ -53,6 +53,8 @@ plataforma::Variant ConverterParaCampo(const plataforma::Variant& v, TipoCampo t
 
 // Reads an ISO-8601 date text ("2020-12-25", "2020-12-25 14:30:00", "...T14:30").
 bool LerDataIso(std::string_view texto, double& saida);
+// A date from a value: an ISO-8601 text first, then the platform's CDate.
+plataforma::Data DataDeValor(const plataforma::Variant& v);
 
 // The Access type a declared SQLite column type stands for, with its size for texts.
 TipoCampo TipoDeclarado(std::string_view declarado, long& tamanho, bool chavePrimariaInteira);
