@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camada_base_temporaria.h"
+#include "fixtures/NumeroDoErro.h"
 #include "db/Camada_BaseDados.h"
 #include "db/OcultarSenha.h"
 #include "plataforma/Globais.h"
@@ -190,12 +191,8 @@ TEST(CamadaConexao, ComTratamentoDoChamadorArquivoInexistenteRepassa3024SemMensa
   ASSERT_EQ(camada.TipoBancoDados, 1);
 
   const std::string faltando = t.Caminho("OUTRA.MDB");
-  try {
-    camada.BASE_Definir(faltando, ";pwd=outra", true);
-    FAIL() << "a missing file must fail";
-  } catch (const plataforma::ErroNumerado& e) {
-    EXPECT_EQ(e.Numero(), 3024);
-  }
+  ASSERT_EQ(testes::NumeroDoErro([&] { camada.BASE_Definir(faltando, ";pwd=outra", true); }), 3024)
+      << "a missing file must fail";
   EXPECT_TRUE(t.Mensagens().empty());
   EXPECT_EQ(camada.BancoDados, nullptr);
   EXPECT_EQ(camada.BancoDados_Local, faltando);

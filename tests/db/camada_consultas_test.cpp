@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camada_base_temporaria.h"
+#include "fixtures/NumeroDoErro.h"
 #include "db/Camada_BaseDados.h"
 #include "db/Camada_BaseDados_Seek.h"
 #include "plataforma/Interface.h"
@@ -120,12 +121,8 @@ TEST(CamadaConsulta, ComTratamentoDoChamadorAFalhaPassaEORegistroFicaLimpo) {
   Camada_BaseDados camada;
   camada.BASE_Definir(CriarLoja(t), testes::kSenhaBase, false);
   camada.ErroNumero = 5;
-  try {
-    camada.CONSULTA_Carregar("SELECT * FROM TABELA_NENHUMA", false, true);
-    FAIL();
-  } catch (const plataforma::ErroNumerado& e) {
-    EXPECT_EQ(e.Numero(), 3078);
-  }
+  ASSERT_EQ(testes::NumeroDoErro([&] { camada.CONSULTA_Carregar("SELECT * FROM TABELA_NENHUMA", false, true); }),
+            3078);
   EXPECT_EQ(camada.ErroNumero, 0);
   EXPECT_THROW(camada.COMANDO_Executar("DELETE FROM TABELA_NENHUMA", true, false, false), plataforma::ErroNumerado);
   std::unique_ptr<motor::Recordset> rs;
@@ -304,14 +301,8 @@ TEST(CamadaSeek, ValoresQueNaoCabemNaInstrucaoFalhamComNumero) {
       }
     }
   }
-  for (const char* valores : {"", "1|2|3|4|5|6"}) {
-    try {
-      camada_bd::ChaveSeekAccess(valores);
-      ADD_FAILURE() << valores;
-    } catch (const plataforma::ErroNumerado& e) {
-      EXPECT_EQ(e.Numero(), 3001);
-    }
-  }
+  for (const char* valores : {"", "1|2|3|4|5|6"})
+    EXPECT_EQ(testes::NumeroDoErro([&] { camada_bd::ChaveSeekAccess(valores); }), 3001) << valores;
   EXPECT_EQ(camada_bd::ChaveSeekAccess("1|2|3|4|NULL").size(), 5u);
   EXPECT_TRUE(camada_bd::ChaveSeekAccess("1|2|3|4|NULL")[4].IsNull());
 }
@@ -523,12 +514,11 @@ TEST(CamadaSqlServer, ComandoPassaPelaConsultaExecutarComOuSemIdioma) {
                         {false, "UPDATE TABELA_CONFIG SET SENHA = 'x'"}};
   for (const Caso& c : casos) {
     camada.RegistrosAfetados = 8;
-    try {
-      camada.COMANDO_Executar("UPDATE TABELA_CONFIG SET SENHA = 'x'", true, false, c.idioma);
-      ADD_FAILURE() << "no server: the command must fail";
-    } catch (const plataforma::ErroNumerado& e) {
-      EXPECT_EQ(e.Numero(), 3146);
-    }
+    EXPECT_EQ(testes::NumeroDoErro([&] {
+                camada.COMANDO_Executar("UPDATE TABELA_CONFIG SET SENHA = 'x'", true, false, c.idioma);
+              }),
+              3146)
+        << "no server: the command must fail";
     EXPECT_EQ(camada.RegistrosAfetados, 0);
     const motor::QueryDef executar = camada.BancoDados->QueryDefs("ConsultaExecutar");
     EXPECT_EQ(executar.SQL(), c.enviado);
