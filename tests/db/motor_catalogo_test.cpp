@@ -12,11 +12,10 @@ namespace {
 
 using motor::TipoCampo;
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
 const std::string kOdbc = "ODBC;DRIVER={SQL Server};SERVER=loja;UID=zarvo;PWD=segredo;DATABASE=ZARVO";
 
-class CatalogoJet : public ::testing::Test {
+class CatalogoJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     caminho_ = pasta_.Caminho("ZARVO.MDB");
@@ -35,10 +34,6 @@ class CatalogoJet : public ::testing::Test {
     base_->Close();
     base_ = motor::OpenDatabase(caminho_, false, false, ";pwd=vestribo");
   }
-
-  PastaMotor pasta_;
-  std::string caminho_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 TEST_F(CatalogoJet, CamposTemOTipoETamanhoDoAccess) {

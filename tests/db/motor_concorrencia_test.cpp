@@ -14,7 +14,6 @@ namespace {
 
 using plataforma::Variant;
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
 // The other program: a plain SQLite connection to the same file.
 class OutraConexao {
@@ -27,7 +26,7 @@ class OutraConexao {
   sqlite3* db_ = nullptr;
 };
 
-class ConcorrenciaJet : public ::testing::Test {
+class ConcorrenciaJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     caminho_ = pasta_.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_FUN (CODIGO LONG, NOME TEXT(30))",
@@ -41,10 +40,6 @@ class ConcorrenciaJet : public ::testing::Test {
     auto rs = base_->OpenRecordset("SELECT COUNT(*) AS N FROM TABELA_FUN" + onde, motor::TipoRecordset::Snapshot);
     return plataforma::CLng(rs->Fields("N").Value());
   }
-
-  PastaMotor pasta_;
-  std::string caminho_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 TEST_F(ConcorrenciaJet, EscritaBloqueadaPorOutraConexaoDa3218ENaoGravaNada) {

@@ -13,9 +13,8 @@
 namespace {
 
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
-class DdlJet : public ::testing::Test {
+class DdlJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     caminho_ = pasta_.Caminho("ZARVO.MDB");
@@ -31,10 +30,6 @@ class DdlJet : public ::testing::Test {
   bool ExisteIndice(const std::string& t, const std::string& i) {
     return NumeroDoErro([&] { base_->TableDefs(t).Indexes(i); }) == 0;
   }
-
-  PastaMotor pasta_;
-  std::string caminho_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 // The statements of the schema engine on Access, in its exact spacing, run twice: the

@@ -10,17 +10,14 @@
 namespace {
 
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
-class ErrosJet : public ::testing::Test {
+class ErrosJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     base_ = motor::CreateDatabase(pasta_.Caminho("ZARVO.MDB"));
     base_->Execute("CREATE TABLE TABELA_UM (N LONG, T TEXT(10))");
     base_->Execute("INSERT INTO TABELA_UM VALUES (1, 'abc')");
   }
-  PastaMotor pasta_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 // A function of a statement fails with the platform's number; the statement fails with

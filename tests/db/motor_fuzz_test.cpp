@@ -14,7 +14,6 @@
 
 namespace {
 
-using testes::PastaMotor;
 
 const std::vector<std::string> kSementes = {
     "SELECT * FROM TABELA_NOTA1 WHERE LINK = 77",
@@ -79,7 +78,7 @@ class Mutador {
   std::mt19937 gerador_;
 };
 
-class FuzzJet : public ::testing::Test {
+class FuzzJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     pdo_ = pasta_.Caminho("PDO.MDB");
@@ -121,9 +120,7 @@ class FuzzJet : public ::testing::Test {
     return s;
   }
 
-  PastaMotor pasta_;
   std::string pdo_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 TEST_F(FuzzJet, MutacoesDosComandosDoSistemaDaoFalhasNumeradasDoJet) {

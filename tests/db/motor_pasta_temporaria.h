@@ -3,11 +3,13 @@
 // files, and the small store that the system's own statements read.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdio.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -66,6 +68,15 @@ class PastaMotor {
  private:
   PastaTemporaria raiz_;
   std::filesystem::path pasta_;
+};
+
+// The engine tests' fixture: a scratch folder, and the database (and its path) that a
+// test's SetUp makes there.
+class TesteMotor : public ::testing::Test {
+ protected:
+  PastaMotor pasta_;
+  std::string caminho_;
+  std::unique_ptr<motor::Database> base_;
 };
 
 // The small store the system's statements read: quote header and items, products,

@@ -15,9 +15,8 @@ namespace {
 
 using plataforma::Variant;
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
-class RecordsetJet : public ::testing::Test {
+class RecordsetJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     base_ = motor::CreateDatabase(pasta_.Caminho("ZARVO.MDB"));
@@ -33,9 +32,6 @@ class RecordsetJet : public ::testing::Test {
     }
     return r;
   }
-
-  PastaMotor pasta_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 TEST_F(RecordsetJet, NomeDeTabelaDaRecordsetDeTabelaComContagemExata) {

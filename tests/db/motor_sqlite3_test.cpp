@@ -17,7 +17,6 @@ namespace {
 using motor::TipoCampo;
 using plataforma::Variant;
 using testes::NumeroDoErro;
-using testes::PastaMotor;
 
 const char* kScript = R"(
 CREATE TABLE TABELA_CLI (CODIGO INTEGER NOT NULL, NOME TEXT COLLATE NOCASE, ATIVO BOOLEAN,
@@ -41,7 +40,7 @@ CREATE TABLE TABELA_UF (SIGLA TEXT PRIMARY KEY COLLATE NOCASE, NOME TEXT) WITHOU
 INSERT INTO TABELA_UF VALUES ('SP', 'São Paulo');
 )";
 
-class BaseDoSqlite3 : public ::testing::Test {
+class BaseDoSqlite3 : public testes::TesteMotor {
  protected:
   void SetUp() override {
     caminho_ = pasta_.Sqlite3("LOJA.MDB", kScript);
@@ -60,10 +59,6 @@ class BaseDoSqlite3 : public ::testing::Test {
     sqlite3_close(db);
     return r;
   }
-
-  PastaMotor pasta_;
-  std::string caminho_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 TEST_F(BaseDoSqlite3, CatalogoVemDoEsquemaDoSqlite) {

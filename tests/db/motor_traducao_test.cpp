@@ -38,7 +38,7 @@ std::vector<std::string> Linhas(motor::Database& base, const std::string& sql,
   return linhas;
 }
 
-class TraducaoJet : public ::testing::Test {
+class TraducaoJet : public testes::TesteMotor {
  protected:
   void SetUp() override {
     caminho_ = pasta_.Caminho("ZARVO.MDB");
@@ -56,10 +56,6 @@ class TraducaoJet : public ::testing::Test {
     auto rs = base_->OpenRecordset("SELECT " + expressao + " AS R FROM TABELA_UM", motor::TipoRecordset::Snapshot);
     return Texto(rs->Fields("R").Value());
   }
-
-  PastaMotor pasta_;
-  std::string caminho_;
-  std::unique_ptr<motor::Database> base_;
 };
 
 // The statements of the quote receipt, the roll documents and the shared document
