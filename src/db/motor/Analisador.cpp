@@ -44,11 +44,7 @@ class Analisador {
   Instrucao Instrucao_() {
     Instrucao r;
     const Token& t = Atual();
-    if (t.Eh("SELECT")) {
-      erroPadrao_ = jet::SintaxeSelect;
-      r.tipo = Instrucao::Tipo::Select;
-      r.select = SelectComUnioes();
-    } else if (t.EhSimbolo("(") && Espiar(1).Eh("SELECT")) {
+    if (t.Eh("SELECT") || (t.EhSimbolo("(") && Espiar(1).Eh("SELECT"))) {
       erroPadrao_ = jet::SintaxeSelect;
       r.tipo = Instrucao::Tipo::Select;
       r.select = SelectComUnioes();
@@ -130,14 +126,13 @@ class Analisador {
   bool EhNome(const Token& t) const {
     return t.tipo == TipoToken::NomeColchetes || (t.tipo == TipoToken::Nome && !EhPalavraReservada(t));
   }
+  // A name: reserved words are names only in brackets (DDL included).
   std::string Nome() {
     if (!EhNome(Atual())) Falhar();
     std::string n = Atual().texto;
     Avancar();
     return n;
   }
-  // A name in DDL: reserved words are accepted as names there only in brackets.
-  std::string NomeDdl() { return Nome(); }
 
   // ---- SELECT
   std::unique_ptr<Select> SelectComUnioes() {
@@ -613,7 +608,7 @@ class Analisador {
     if (Aceitar("TABLE")) {
       erroPadrao_ = jet::SintaxeCreateTable;
       r.tipo = Instrucao::Tipo::CriarTabela;
-      r.tabela = NomeDdl();
+      r.tabela = Nome();
       ExigirSimbolo("(");
       do {
         if (Atual().Eh("CONSTRAINT")) {
@@ -629,12 +624,12 @@ class Analisador {
     r.tipo = Instrucao::Tipo::CriarIndice;
     if (Aceitar("UNIQUE")) r.unico = true;
     Exigir("INDEX");
-    r.indice = NomeDdl();
+    r.indice = Nome();
     Exigir("ON");
-    r.tabela = NomeDdl();
+    r.tabela = Nome();
     ExigirSimbolo("(");
     do {
-      std::string c = NomeDdl();
+      std::string c = Nome();
       bool desc = false;
       if (Aceitar("DESC")) desc = true;
       else Aceitar("ASC");
@@ -662,7 +657,7 @@ class Analisador {
     erroPadrao_ = jet::SintaxeConstraint;
     Exigir("CONSTRAINT");
     Restricao c;
-    c.nome = NomeDdl();
+    c.nome = Nome();
     if (Aceitar("PRIMARY")) {
       Exigir("KEY");
       c.primaria = true;
@@ -671,7 +666,7 @@ class Analisador {
     }
     ExigirSimbolo("(");
     do {
-      c.campos.push_back(NomeDdl());
+      c.campos.push_back(Nome());
     } while (AceitarSimbolo(","));
     ExigirSimbolo(")");
     erroPadrao_ = anterior;
@@ -682,7 +677,7 @@ class Analisador {
     const long anterior = erroPadrao_;
     erroPadrao_ = jet::SintaxeCampo;
     DefCampo c;
-    c.nome = NomeDdl();
+    c.nome = Nome();
     if (Atual().tipo != TipoToken::Nome) Falhar();
     c.tipo = Maiusculas(Atual().texto);
     Avancar();
@@ -708,7 +703,7 @@ class Analisador {
       } else if (Aceitar("UNIQUE")) {
         c.unico = true;
       } else if (Aceitar("CONSTRAINT")) {
-        c.restricao = NomeDdl();
+        c.restricao = Nome();
         if (Aceitar("PRIMARY")) {
           Exigir("KEY");
           c.chavePrimaria = true;
@@ -732,20 +727,20 @@ class Analisador {
     Exigir("DROP");
     if (Aceitar("TABLE")) {
       r.tipo = Instrucao::Tipo::ExcluirTabela;
-      r.tabela = NomeDdl();
+      r.tabela = Nome();
       return;
     }
     Exigir("INDEX");
     r.tipo = Instrucao::Tipo::ExcluirIndice;
-    r.indice = NomeDdl();
+    r.indice = Nome();
     Exigir("ON");
-    r.tabela = NomeDdl();
+    r.tabela = Nome();
   }
 
   void Alter(Instrucao& r) {
     Exigir("ALTER");
     Exigir("TABLE");
-    r.tabela = NomeDdl();
+    r.tabela = Nome();
     if (Aceitar("ADD")) {
       if (Atual().Eh("CONSTRAINT")) {
         r.tipo = Instrucao::Tipo::IncluirRestricao;
@@ -760,13 +755,13 @@ class Analisador {
     if (Aceitar("DROP")) {
       if (Aceitar("CONSTRAINT")) {
         r.tipo = Instrucao::Tipo::ExcluirRestricao;
-        r.indice = NomeDdl();
+        r.indice = Nome();
         return;
       }
       Aceitar("COLUMN");
       r.tipo = Instrucao::Tipo::ExcluirColuna;
       DefCampo c;
-      c.nome = NomeDdl();
+      c.nome = Nome();
       r.campos.push_back(std::move(c));
       return;
     }
@@ -847,7 +842,7 @@ bool LerDataJet(std::string_view texto, double& saida) {
       if (!LerInteiro(texto, i, segundo, 2)) return false;
     }
     PularBrancos(texto, i);
-    if (i + 1 < texto.size() + 1 && i < texto.size()) {
+    if (i < texto.size()) {
       std::string resto = Maiusculas(texto.substr(i));
       while (!resto.empty() && resto.back() == ' ') resto.pop_back();
       if (resto == "PM" || resto == "P") {
@@ -857,7 +852,6 @@ bool LerDataJet(std::string_view texto, double& saida) {
       } else {
         return false;
       }
-      i = texto.size();
     }
     temHora = true;
   }

@@ -229,9 +229,8 @@ Variant ParteData(const Args& a) {
 double ArredondarPar(double x, int casas) {
   const double f = std::pow(10.0, casas);
   const double v = x * f;
-  double r = std::nearbyint(v);
-  if (std::fabs(v - std::trunc(v)) != 0.5) r = std::round(v);
-  return r / f;
+  // The default rounding mode (to nearest, halves to even) is never changed.
+  return std::nearbyint(v) / f;
 }
 
 struct Acumulado {
@@ -349,11 +348,11 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   R("jet_rtrim", 1, [](const Args& a) { return Variant(RTrim(Texto(a[0]))); });
   R("jet_val", 1, [](const Args& a) { return Variant(Val(Texto(a[0]))); });
   R("jet_int", 1, [](const Args& a) {
-    if (EhNumerico(a[0]) && a[0].ComoLong()) return a[0];
+    if (a[0].ComoLong()) return a[0];
     return Variant(Int(CDbl(a[0])));
   });
   R("jet_fix", 1, [](const Args& a) {
-    if (EhNumerico(a[0]) && a[0].ComoLong()) return a[0];
+    if (a[0].ComoLong()) return a[0];
     return Variant(Fix(CDbl(a[0])));
   });
   R("jet_asc", 1, [](const Args& a) { return Variant(Asc(Texto(a[0]))); });

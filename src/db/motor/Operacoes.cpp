@@ -105,32 +105,24 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
     return 0;
   }
   c.ValidarCatalogo();
-  switch (i.tipo) {
-    case T::Select: {
-      if (i.select->into.empty()) LancarJet(jet::ExecutarSelecao);
-      if (c.Tabela("main", i.select->into)) LancarJet(jet::TabelaJaExiste, {i.select->into});
-      sql::Emissor e(c);
-      const std::string texto = "CREATE TABLE " + Aspas(i.select->into) + " AS " + e.Select(*i.select);
-      c.EmTransacao([&] { c.Executar(texto, Contexto::Ddl); }, Contexto::Ddl);
-      c.InvalidarCatalogo();
-      Stmt st = c.Preparar("SELECT count(*) FROM " + Aspas(i.select->into), Contexto::Consulta);
-      c.Passo(st.get(), Contexto::Consulta);
-      return static_cast<long>(sqlite3_column_int64(st.get(), 0));
-    }
-    case T::Insert:
-    case T::Update:
-    case T::Delete: {
-      const Contexto ctx = i.tipo == T::Insert ? Contexto::Insert : (i.tipo == T::Update ? Contexto::Update : Contexto::Delete);
-      sql::Emissor e(c);
-      const std::string texto = e.Instrucao(i);
-      Stmt st = c.Preparar(texto, ctx);
-      c.Passo(st.get(), ctx);
-      return sqlite3_changes(c.Db());
-    }
-    default:
-      ExecutarDdl(c, i);
-      return 0;
+  if (i.tipo == T::Select) {
+    if (i.select->into.empty()) LancarJet(jet::ExecutarSelecao);
+    if (c.Tabela("main", i.select->into)) LancarJet(jet::TabelaJaExiste, {i.select->into});
+    sql::Emissor e(c);
+    const std::string texto = "CREATE TABLE " + Aspas(i.select->into) + " AS " + e.Select(*i.select);
+    c.EmTransacao([&] { c.Executar(texto, Contexto::Ddl); }, Contexto::Ddl);
+    c.InvalidarCatalogo();
+    Stmt st = c.Preparar("SELECT count(*) FROM " + Aspas(i.select->into), Contexto::Consulta);
+    c.Passo(st.get(), Contexto::Consulta);
+    return static_cast<long>(sqlite3_column_int64(st.get(), 0));
   }
+  // INSERT, UPDATE or DELETE.
+  const Contexto ctx = i.tipo == T::Insert ? Contexto::Insert : (i.tipo == T::Update ? Contexto::Update : Contexto::Delete);
+  sql::Emissor e(c);
+  const std::string texto = e.Instrucao(i);
+  Stmt st = c.Preparar(texto, ctx);
+  c.Passo(st.get(), ctx);
+  return sqlite3_changes(c.Db());
 }
 
 std::string Traduzir(Conexao& c, std::string_view sql) {

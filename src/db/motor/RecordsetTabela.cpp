@@ -37,6 +37,10 @@ class ImplTabela : public ImplRecordset {
     Primeira(false);
   }
 
+  // indice_ points into info_: a copy would point into the original's.
+  ImplTabela(const ImplTabela&) = delete;
+  ImplTabela& operator=(const ImplTabela&) = delete;
+
   bool Atualizavel() const override { return !somenteLeitura_ && !conexao_->SomenteLeitura(); }
   bool Eof() const override {
     VerificarAberto();
@@ -150,8 +154,7 @@ class ImplTabela : public ImplRecordset {
 
  private:
   void DefinirOrdem(const InfoIndice* ind) {
-    indiceCopia_ = ind ? *ind : InfoIndice{};
-    indice_ = ind ? &indiceCopia_ : nullptr;
+    indice_ = ind;  // points into info_, which is const and lives as long as this recordset
     chaves_.clear();
     if (ind) {
       for (size_t i = 0; i < ind->colunas.size(); ++i) {
@@ -252,9 +255,8 @@ class ImplTabela : public ImplRecordset {
     }
   }
 
-  InfoTabela info_;
+  const InfoTabela info_;
   std::string alvo_, selecao_;
-  InfoIndice indiceCopia_;
   const InfoIndice* indice_ = nullptr;
   std::string nomeIndice_;
   std::vector<ColunaChave> chaves_;
