@@ -8,34 +8,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "plataforma/Descritor.h"
+
 namespace plataforma {
 
 namespace {
-
-class Descritor {
- public:
-  explicit Descritor(int fd = -1) : fd_(fd) {}
-  ~Descritor() { Fechar(); }
-  Descritor(const Descritor&) = delete;
-  Descritor& operator=(const Descritor&) = delete;
-
-  int fd() const { return fd_; }
-  void Assumir(int fd) {
-    Fechar();
-    fd_ = fd;
-  }
-  bool Valido() const { return fd_ >= 0; }
-  // Closing reports the last write errors of some file systems, so its result counts.
-  bool Fechar() {
-    if (fd_ < 0) return true;
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Removes the temporary file unless the rename has taken it.
 class TemporarioPendente {
@@ -51,18 +28,6 @@ class TemporarioPendente {
  private:
   std::filesystem::path caminho_;
 };
-
-bool GravarTudo(int fd, std::string_view dados) {
-  while (!dados.empty()) {
-    const ssize_t n = ::write(fd, dados.data(), dados.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    dados.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 std::atomic<unsigned> contadorTemporarios{0};
 
@@ -94,13 +59,23 @@ bool ArquivoSomenteLeitura(const std::filesystem::path& caminho) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho.c_str(), W_OK) != 0;
 }
 
-bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo) {
+bool ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
+                     std::filesystem::path& pasta) {
   std::error_code ec;
-  std::filesystem::path alvo = destino;
+  alvo = destino;
+  bool resolvido = true;
   if (std::filesystem::is_symlink(destino, ec)) {
     alvo = std::filesystem::weakly_canonical(destino, ec);
-    if (ec) return false;
+    resolvido = !ec;
   }
+  pasta = alvo.parent_path();
+  if (pasta.empty()) pasta = ".";
+  return resolvido;
+}
+
+bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo) {
+  std::filesystem::path alvo, pasta;
+  if (!ResolverDestino(destino, alvo, pasta)) return false;
 
   struct stat original {};
   const bool existe = ::stat(alvo.c_str(), &original) == 0;
@@ -110,8 +85,6 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
     return false;
   }
 
-  std::filesystem::path pasta = alvo.parent_path();
-  if (pasta.empty()) pasta = ".";
   const std::string base = "." + alvo.filename().string() + "." + std::to_string(::getpid()) + ".";
   std::filesystem::path temporario;
   Descritor fd;

@@ -17,6 +17,12 @@ bool LerArquivoInteiro(const std::filesystem::path& caminho, std::string& conteu
 // platform's read-only attribute) or no write access for this process.
 bool ArquivoSomenteLeitura(const std::filesystem::path& caminho);
 
+// The file that a replacement of `destino` writes (the target of a symbolic link, else
+// `destino` itself) and the folder that receives it ("." for a bare name). False when a
+// link cannot be resolved; `alvo` is then empty and `pasta` ".".
+bool ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
+                     std::filesystem::path& pasta);
+
 // Writes `conteudo` to a new file in the same folder, flushes it to disk and renames it
 // over `destino` (over the target of a symbolic link). An existing file keeps its
 // permissions and, where allowed, its owner; a new one gets 0666 less the umask. A

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plataforma/ArquivoAtomico.h"
+#include "plataforma/Descritor.h"
 #include "plataforma/SpoolerDestinos.h"
 
 namespace plataforma {
@@ -43,41 +44,26 @@ class TrabalhoArquivo final : public TrabalhoImpressao {
 
 class TrabalhoDispositivo final : public TrabalhoImpressao {
  public:
-  explicit TrabalhoDispositivo(int fd) : fd_(fd) {}
-  ~TrabalhoDispositivo() override { Fechar(); }
+  explicit TrabalhoDispositivo(Descritor fd) : fd_(std::move(fd)) {}
 
   bool Escrever(std::string_view bytes) override {
-    if (fd_ < 0) return false;
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        falhou_ = true;
-        return false;
-      }
-      bytes.remove_prefix(static_cast<size_t>(n));
+    if (!fd_.Valido()) return false;
+    if (!GravarTudo(fd_.fd(), bytes)) {
+      falhou_ = true;
+      return false;
     }
     return true;
   }
 
   bool Concluir() override {
-    if (fd_ < 0) return false;
-    return Fechar() && !falhou_;
+    if (!fd_.Valido()) return false;
+    return fd_.Fechar() && !falhou_;
   }
 
  private:
-  bool Fechar() {
-    if (fd_ < 0) return true;
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-
-  int fd_;
+  Descritor fd_;
   bool falhou_ = false;
 };
-
-AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
 
 std::string Erro(const std::string& oque, const fs::path& caminho, int numero) {
   return oque + " \"" + caminho.string() + "\": " + std::strerror(numero);
@@ -86,15 +72,14 @@ std::string Erro(const std::string& oque, const fs::path& caminho, int numero) {
 AberturaImpressao AbrirDispositivo(const fs::path& caminho) {
   // Not blocking on the open itself: a FIFO without a reader fails at once instead of
   // hanging the job. Writes then wait for the device as usual.
-  const int fd = ::open(caminho.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Falha(Erro("Não foi possível abrir o dispositivo", caminho, errno));
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int numero = errno;
-    ::close(fd);
+  Descritor fd(::open(caminho.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.Valido()) return Falha(Erro("Não foi possível abrir o dispositivo", caminho, errno));
+  const int flags = ::fcntl(fd.fd(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int numero = errno;  // before the descriptor's close can change it
     return Falha(Erro("Não foi possível abrir o dispositivo", caminho, numero));
   }
-  return {std::make_unique<TrabalhoDispositivo>(fd), {}};
+  return {std::make_unique<TrabalhoDispositivo>(std::move(fd)), {}};
 }
 
 }  // namespace
@@ -115,10 +100,9 @@ AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
 
   // The file is only written at the end of the job; the folder that will receive it is
   // checked now so that a printer that cannot exist fails the open, as a missing queue does.
-  std::error_code ec;
-  fs::path alvo = fs::is_symlink(caminho, ec) ? fs::weakly_canonical(caminho, ec) : caminho;
-  fs::path pasta = alvo.parent_path();
-  if (pasta.empty()) pasta = ".";
+  // A link that cannot be resolved leaves "." to check; the replacement then refuses it.
+  fs::path alvo, pasta;
+  static_cast<void>(ResolverDestino(caminho, alvo, pasta));
   struct stat sp {};
   if (::stat(pasta.c_str(), &sp) != 0) return Falha(Erro("Pasta inacessível", pasta, errno));
   if (!S_ISDIR(sp.st_mode)) return Falha(Erro("Pasta inacessível", pasta, ENOTDIR));

@@ -135,8 +135,6 @@ class TrabalhoCups final : public TrabalhoImpressao {
   bool falhou_ = false;
 };
 
-AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
-
 }  // namespace
 
 AberturaImpressao AbrirImpressaoCups(std::string_view fila, std::string_view documento) {

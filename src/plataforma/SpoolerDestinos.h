@@ -2,11 +2,16 @@
 // Only Spooler.cpp chooses between them; callers use AbrirImpressao.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "plataforma/Spooler.h"
 
 namespace plataforma {
+
+// An opening that failed, with the reason.
+inline AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
 
 AberturaImpressao AbrirImpressaoArquivo(std::string_view caminho);
 AberturaImpressao AbrirImpressaoCups(std::string_view fila, std::string_view documento);
