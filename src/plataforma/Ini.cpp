@@ -19,12 +19,6 @@ namespace plataforma {
 
 namespace {
 
-// Text handed to the profile functions ends at its first NUL, as a C string does.
-std::string_view AteNul(std::string_view s) {
-  const size_t nul = s.find('\0');
-  return nul == std::string_view::npos ? s : s.substr(0, nul);
-}
-
 bool NomeSemPasta(std::string_view arquivo) { return arquivo.find('/') == std::string_view::npos; }
 
 std::filesystem::path PastaPessoal() {
@@ -81,7 +75,7 @@ bool TemQuebraOuNul(std::string_view s) { return s.find_first_of(std::string_vie
 // Names that the file could not give back are refused rather than written wrong.
 bool NomesGravaveis(std::string_view secao, std::string_view chave) {
   if (TemQuebraOuNul(secao) || TemQuebraOuNul(chave)) return false;
-  const std::string_view c = ini::SemBrancos(chave);
+  const std::string_view c = SemBrancos(chave);
   return !c.empty() && c.find('=') == std::string_view::npos && c.front() != '[' && c.front() != ';';
 }
 
@@ -96,7 +90,7 @@ std::filesystem::path PastaWindows() {
 }
 
 std::filesystem::path CaminhoPerfil(std::string_view arquivo) {
-  arquivo = AteNul(arquivo);
+  arquivo = ini::AteNul(arquivo);
   if (!NomeSemPasta(arquivo)) return std::filesystem::path(arquivo);
   const std::filesystem::path pasta = PastaWindows();
   std::filesystem::path exato = pasta / std::filesystem::path(arquivo);
@@ -114,17 +108,17 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
   const auto maximo = static_cast<unsigned long>(tamanho - 1);
 
   std::string bytes;
-  arquivo = AteNul(arquivo);
+  arquivo = ini::AteNul(arquivo);
   if (!arquivo.empty() && LerArquivoInteiro(CaminhoPerfil(arquivo), bytes)) {
-    const auto achado = ini::ProcurarValor(bytes, ParaWindows1252(AteNul(secao)),
-                                           ParaWindows1252(AteNul(chave)));
+    const auto achado = ini::ProcurarValor(bytes, ParaWindows1252(ini::AteNul(secao)),
+                                           ParaWindows1252(ini::AteNul(chave)));
     if (achado) {
       // One byte of the code page is one character, so the cut can be made on bytes.
       valor = DeWindows1252(achado->substr(0, std::min<unsigned long>(achado->size(), maximo)));
       return Len(valor);
     }
   }
-  valor = Left(AteNul(padrao), static_cast<long>(maximo));
+  valor = Left(ini::AteNul(padrao), static_cast<long>(maximo));
   return Len(valor);
 }
 

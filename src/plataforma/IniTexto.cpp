@@ -49,11 +49,6 @@ struct Classe {
   size_t depoisDoIgual = 0;  // offset in the line of the byte after "="
 };
 
-std::string_view AteNul(std::string_view linha) {
-  const size_t nul = linha.find('\0');
-  return nul == std::string_view::npos ? linha : linha.substr(0, nul);
-}
-
 std::string_view SemAspas(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
@@ -109,13 +104,51 @@ const std::array<unsigned char, 256>& TabelaDeMaiusculas() {
   return tabela;
 }
 
+// Where a key stands: the one walk over the file that reading and writing share, so
+// both always take the same line for the key.
+struct Local {
+  bool achouSecao = false;
+  bool achouChave = false;
+  Linha linhaDaChave;
+  Classe chave;
+  Linha ultima;  // the section's last non-blank line (its header when it has none)
+};
+
+Local Localizar(std::string_view conteudo, std::string_view secao, std::string_view chave) {
+  Local r;
+  size_t pos = 0;
+  Linha l;
+  bool dentro = false;
+  while (ProximaLinha(conteudo, pos, l)) {
+    const std::string_view texto = conteudo.substr(l.inicio, l.fim - l.inicio);
+    if (!dentro && !PodeSerSecao(texto)) continue;
+    const Classe c = Classificar(texto);
+    if (c.tipo == Tipo::Secao) {
+      // Only the first section of the name counts: the next header ends the search.
+      if (dentro) break;
+      if (MesmoNome(c.nome, secao)) {
+        dentro = r.achouSecao = true;
+        r.ultima = l;
+      }
+      continue;
+    }
+    if (!dentro) continue;
+    if (c.tipo == Tipo::Chave && MesmoNome(c.nome, chave)) {
+      r.achouChave = true;
+      r.linhaDaChave = l;
+      r.chave = c;
+      break;
+    }
+    if (c.tipo != Tipo::Branca) r.ultima = l;
+  }
+  return r;
+}
+
 }  // namespace
 
-std::string_view SemBrancos(std::string_view s) {
-  size_t i = 0, f = s.size();
-  while (i < f && EhBranco(s[i])) ++i;
-  while (f > i && EhBranco(s[f - 1])) --f;
-  return s.substr(i, f - i);
+std::string_view AteNul(std::string_view s) {
+  const size_t nul = s.find('\0');
+  return nul == std::string_view::npos ? s : s.substr(0, nul);
 }
 
 bool MesmoNome(std::string_view a, std::string_view b) {
@@ -132,57 +165,31 @@ bool MesmoNome(std::string_view a, std::string_view b) {
 std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::string_view secao,
                                               std::string_view chave) {
   if (SemBrancos(chave).empty()) return std::nullopt;
-  size_t pos = 0;
-  Linha l;
-  bool dentro = false;
-  while (ProximaLinha(conteudo, pos, l)) {
-    const std::string_view texto = conteudo.substr(l.inicio, l.fim - l.inicio);
-    if (!dentro && !PodeSerSecao(texto)) continue;
-    const Classe c = Classificar(texto);
-    if (c.tipo == Tipo::Secao) {
-      if (dentro) return std::nullopt;
-      dentro = MesmoNome(c.nome, secao);
-    } else if (dentro && c.tipo == Tipo::Chave && MesmoNome(c.nome, chave)) {
-      return c.valor;
-    }
-  }
-  return std::nullopt;
+  const Local local = Localizar(conteudo, secao, chave);
+  if (!local.achouChave) return std::nullopt;
+  return local.chave.valor;
 }
 
 std::string ComValor(std::string_view conteudo, std::string_view secao, std::string_view chave,
                      std::string_view valor) {
   const std::string_view fimDeLinha = FimDeLinhaDoArquivo(conteudo);
   const std::string_view nomeChave = SemBrancos(chave);
-  size_t pos = 0;
-  Linha l, ultima;
-  bool dentro = false, achou = false;
-  while (ProximaLinha(conteudo, pos, l)) {
-    const std::string_view texto = conteudo.substr(l.inicio, l.fim - l.inicio);
-    if (!dentro && !PodeSerSecao(texto)) continue;
-    const Classe c = Classificar(texto);
-    if (c.tipo == Tipo::Secao) {
-      if (dentro) break;
-      if (MesmoNome(c.nome, secao)) dentro = achou = true;
-      ultima = l;
-      continue;
-    }
-    if (!dentro) continue;
-    if (c.tipo == Tipo::Chave && MesmoNome(c.nome, nomeChave)) {
-      std::string r;
-      r.reserve(conteudo.size() + valor.size());
-      r.append(conteudo.substr(0, l.inicio + c.depoisDoIgual));
-      r.append(valor);
-      r.append(conteudo.substr(l.fim));
-      return r;
-    }
-    if (c.tipo != Tipo::Branca) ultima = l;
+  const Local local = Localizar(conteudo, secao, nomeChave);
+  if (local.achouChave) {
+    std::string r;
+    r.reserve(conteudo.size() + valor.size());
+    r.append(conteudo.substr(0, local.linhaDaChave.inicio + local.chave.depoisDoIgual));
+    r.append(valor);
+    r.append(conteudo.substr(local.linhaDaChave.fim));
+    return r;
   }
 
   std::string linhaNova;
   linhaNova.append(nomeChave).append("=").append(valor).append(fimDeLinha);
   std::string r;
   r.reserve(conteudo.size() + linhaNova.size() + secao.size() + 8);
-  if (achou) {
+  if (local.achouSecao) {
+    const Linha& ultima = local.ultima;
     // After the section's last non-blank line, so the blank lines that set it apart
     // from the next section stay where they were.
     r.append(conteudo.substr(0, ultima.proxima));

@@ -26,8 +26,8 @@ namespace plataforma::ini {
 // without the blanks around them.
 bool MesmoNome(std::string_view a, std::string_view b);
 
-// Blanks (spaces and tabs) removed from both ends.
-std::string_view SemBrancos(std::string_view s);
+// The text up to its first NUL, where a C string on the platform ends.
+std::string_view AteNul(std::string_view s);
 
 // The value of the key: what follows the first "=" without the blanks around it and
 // without one pair of enclosing quotes (' or ") that match. Nothing when the section or

@@ -4,23 +4,14 @@
 #include <iostream>
 #include <string_view>
 
+#include "plataforma/Texto.h"
+
 namespace plataforma {
 namespace {
 
 std::unique_ptr<Interface>& Atual() {
   static std::unique_ptr<Interface> atual;
   return atual;
-}
-
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 bool VariavelDefinida(const char* nome) {
@@ -40,9 +31,9 @@ std::unique_ptr<Interface> GtkSeHouverTela() {
 std::unique_ptr<Interface> EscolherInterface() {
   const char* pedido = std::getenv("ZARVO_INTERFACE");
   const std::string_view nome = pedido ? pedido : "";
-  if (IgualSemCaixa(nome, "registro")) return std::make_unique<InterfaceRegistro>();
-  if (IgualSemCaixa(nome, "console")) return CriarInterfaceConsole();
-  if (IgualSemCaixa(nome, "gtk")) {
+  if (IgualSemCaixaAscii(nome, "registro")) return std::make_unique<InterfaceRegistro>();
+  if (IgualSemCaixaAscii(nome, "console")) return CriarInterfaceConsole();
+  if (IgualSemCaixaAscii(nome, "gtk")) {
     if (auto gtk = GtkSeHouverTela()) return gtk;
     std::cerr << "ZARVO_INTERFACE=gtk: nenhuma tela gráfica disponível; usando o console.\n";
     return CriarInterfaceConsole();

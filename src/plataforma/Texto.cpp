@@ -123,13 +123,6 @@ std::string CodificarUtf8(char32_t c) {
   return r;
 }
 
-std::string CodificarUtf8(std::u32string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  for (char32_t c : s) r += CodificarUtf8(c);
-  return r;
-}
-
 std::string Left(std::string_view s, long n) {
   if (n < 0) Lancar(erro::ChamadaInvalida);
   return std::string(s.substr(0, Deslocamento(s, n)));
@@ -287,5 +280,21 @@ int Asc(std::string_view s) {
 }
 
 bool EmBranco(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view SemBrancos(std::string_view s) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IgualSemCaixaAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (minuscula(a[i]) != minuscula(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace plataforma

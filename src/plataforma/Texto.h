@@ -12,7 +12,6 @@ namespace plataforma {
 // A byte that is not part of valid UTF-8 counts as one character and is kept as it is.
 long Len(std::string_view s);
 std::u32string DecodificarUtf8(std::string_view s);
-std::string CodificarUtf8(std::u32string_view s);
 std::string CodificarUtf8(char32_t c);
 
 // Left/Right/Mid count characters; a negative length or a start below 1 is error 5.
@@ -58,5 +57,12 @@ int Asc(std::string_view s);
 
 // True when the text is empty or made of blanks only.
 bool EmBranco(std::string_view s);
+
+// Spaces and tabs removed from both ends (Trim keeps the tabs).
+std::string_view SemBrancos(std::string_view s);
+
+// Equal when only the case of ASCII letters differs: for fixed names (formats,
+// settings), not for the system's text.
+bool IgualSemCaixaAscii(std::string_view a, std::string_view b);
 
 }  // namespace plataforma
