@@ -29,8 +29,6 @@ void CivilDeDias(long z, int& y, int& m, int& d) {
 }
 
 const long kEpocaOle = DiasDeCivil(1899, 12, 30);
-constexpr double kMenorData = -657434.0;   // 1 January 100
-constexpr double kMaiorData = 2958465.0;   // 31 December 9999
 
 double VerificarIntervalo(double v) {
   if (!(v > kMenorData - 1.0) || !(v < kMaiorData + 1.0)) Lancar(erro::Estouro);

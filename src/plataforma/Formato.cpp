@@ -6,6 +6,7 @@
 
 #include "plataforma/Erro.h"
 #include "plataforma/FormatoInterno.h"
+#include "plataforma/Texto.h"
 
 namespace plataforma {
 namespace formato {
@@ -114,7 +115,7 @@ bool ComoNumero(const Variant& v, Decimal& d, std::string& geral) {
     case TipoValor::Integer:
     case TipoValor::Long: {
       const int32_t n = CLng(v);
-      d = formato::DecimalDeInteiro(n);
+      d = DecimalDeInteiro(n);
       geral = std::to_string(n);
       return true;
     }
@@ -139,7 +140,7 @@ bool ComoNumero(const Variant& v, Decimal& d, std::string& geral) {
       x = *v.ComoDouble();
   }
   if (!std::isfinite(x)) Lancar(erro::Estouro);
-  d = formato::DecimalDeDouble(x);
+  d = DecimalDeDouble(x);
   geral = TextoDeDouble(x);
   return true;
 }
@@ -171,15 +172,6 @@ std::string FormatarComoTexto(const Variant& v, const std::vector<std::string_vi
   if (vazio && secoes.size() >= 2) return formato::FormatarTexto("", secoes[1]);
   if (v.IsNull()) return {};
   return formato::FormatarTexto(CStr(v), secoes[0]);
-}
-
-bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (minuscula(a[i]) != minuscula(b[i])) return false;
-  }
-  return true;
 }
 
 std::string FormatarPadraoFixo(const Variant& v, std::string_view padrao) {
@@ -222,7 +214,7 @@ std::optional<std::string> FormatarNomeado(const Variant& v, std::string_view no
       {"Short Time", Nomeado::DataHora, "hh:nn", ""},
   }};
   for (const Nomeado& n : kNomeados) {
-    if (!IguaisSemCaixa(nome, n.nome)) continue;
+    if (!IgualSemCaixaAscii(nome, n.nome)) continue;
     switch (n.tipo) {
       case Nomeado::Numero: return FormatarPadraoFixo(v, n.padrao);
       case Nomeado::Palavras: return FormatarPalavras(v, n.padrao, n.outro);

@@ -27,16 +27,8 @@ std::vector<Unidade> LerUnidades(std::string_view secao);
 // Byte length of the UTF-8 character starting at s[i] (1 for a stray byte).
 size_t TamanhoCaractere(std::string_view s, size_t i);
 
-// An exact decimal: value = digitos × 10^expoente; digitos has no leading or trailing
-// zeros and is empty for zero.
-struct Decimal {
-  bool negativo = false;
-  std::string digitos;
-  int64_t expoente = 0;
-  bool Zero() const { return digitos.empty(); }
-};
-Decimal DecimalDeDouble(double d);  // the 15 significant digits the platform shows
-Decimal DecimalDeInteiro(int64_t n);
+// An exact decimal: value = digitos × 10^expoente (see NumeroLido).
+using Decimal = NumeroLido;
 Decimal DecimalDeMoeda(Moeda m);
 
 // Number patterns: picks the section by sign (positive; negative; zero; Null) and

@@ -6,18 +6,6 @@
 namespace plataforma::formato {
 namespace {
 
-void Normalizar(Decimal& d) {
-  const size_t a = d.digitos.find_first_not_of('0');
-  if (a == std::string::npos) {
-    d = Decimal{};
-    return;
-  }
-  d.digitos.erase(0, a);
-  const size_t b = d.digitos.find_last_not_of('0');
-  d.expoente += static_cast<int64_t>(d.digitos.size() - b - 1);
-  d.digitos.erase(b + 1);
-}
-
 // Adds one to a string of decimal digits ("" counts as zero).
 void Incrementar(std::string& n) {
   for (size_t i = n.size(); i-- > 0;) {
@@ -262,20 +250,6 @@ std::string Renderizar(std::string_view texto, Decimal mag, bool& zerado) {
 }
 
 }  // namespace
-
-Decimal DecimalDeDouble(double d) {
-  const NumeroLido n = plataforma::DecimalDeDouble(d);
-  return Decimal{n.negativo, n.digitos, n.expoente};
-}
-
-Decimal DecimalDeInteiro(int64_t n) {
-  Decimal r;
-  const uint64_t a = n < 0 ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
-  r.digitos = std::to_string(a);
-  r.negativo = n < 0;
-  Normalizar(r);
-  return r;
-}
 
 Decimal DecimalDeMoeda(Moeda m) {
   Decimal r = DecimalDeInteiro(m.Dezmilesimos());

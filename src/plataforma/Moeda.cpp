@@ -30,7 +30,7 @@ __int128 DividirParaPar(__int128 n, __int128 d) {
 Moeda Moeda::DeDouble(double d) {
   if (!std::isfinite(d)) Lancar(erro::Estouro);
   // Through the decimal form the platform shows, so 2.675 stays 2.675 and not 2.67499...
-  return CCur(Variant(d));
+  return MoedaDeDecimal(DecimalDeDouble(d));
 }
 
 Moeda Moeda::DeInteiro(int64_t n) { return Verificada(static_cast<__int128>(n) * 10000); }
@@ -50,10 +50,10 @@ double Moeda::operator/(Moeda o) const {
   return static_cast<double>(v_) / static_cast<double>(o.v_);
 }
 
-namespace detalhe {
-// Ten-thousandths of digitos × 10^expoente, halves to even; error 6 out of range.
-Moeda MoedaDeDecimal(bool negativo, const std::string& digitos, int expoente) {
-  const int escala = expoente + 4;  // value in ten-thousandths = digitos × 10^escala
+Moeda MoedaDeDecimal(const NumeroLido& n) {
+  const bool negativo = n.negativo;
+  const std::string& digitos = n.digitos;
+  const int64_t escala = n.expoente + 4;  // value in ten-thousandths = digitos × 10^escala
   __int128 v = 0;
   const __int128 limite = static_cast<__int128>(std::numeric_limits<int64_t>::max()) + 1;
   if (digitos.empty()) return Moeda();
@@ -79,6 +79,5 @@ Moeda MoedaDeDecimal(bool negativo, const std::string& digitos, int expoente) {
   if (v > limite || (!negativo && v == limite)) Lancar(erro::Estouro);
   return Moeda::DeDezmilesimos(static_cast<int64_t>(negativo ? -v : v));
 }
-}  // namespace detalhe
 
 }  // namespace plataforma

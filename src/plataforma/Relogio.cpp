@@ -71,11 +71,7 @@ Data Now() {
   return MontarData(p);
 }
 
-Data Date() {
-  if (auto fixo = RelogioFixado()) return Data{std::trunc(fixo().valor)};
-  const tm t = HoraLocal(std::chrono::system_clock::now());
-  return DateSerial(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-}
+Data Date() { return Data{std::trunc(Now().valor)}; }
 
 double Timer() {
   if (auto fixo = RelogioFixado()) return SegundosDoDia(fixo());

@@ -11,20 +11,9 @@
 
 namespace plataforma {
 
-namespace detalhe {
-Moeda MoedaDeDecimal(bool negativo, const std::string& digitos, int expoente);
-}
-
 namespace {
 
 bool EhDigito(char c) { return c >= '0' && c <= '9'; }
-bool EhBrancoNumero(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Aparar(std::string_view s) {
-  while (!s.empty() && EhBrancoNumero(s.front())) s.remove_prefix(1);
-  while (!s.empty() && EhBrancoNumero(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool ConsumirPrefixo(std::string_view& s, std::string_view p) {
   if (s.substr(0, p.size()) != p) return false;
@@ -41,7 +30,7 @@ void NormalizarDigitos(NumeroLido& n) {
   }
   n.digitos.erase(0, a);
   const size_t b = n.digitos.find_last_not_of('0');
-  n.expoente += static_cast<int>(n.digitos.size() - b - 1);
+  n.expoente += static_cast<int64_t>(n.digitos.size() - b - 1);
   n.digitos.erase(b + 1);
 }
 
@@ -67,10 +56,7 @@ bool LerLiteralBase(std::string_view s, NumeroLido& saida) {
   if (curto) com_sinal = static_cast<int16_t>(static_cast<uint16_t>(v));
   else if (v <= 0xFFFFFFFFu) com_sinal = static_cast<int32_t>(static_cast<uint32_t>(v));
   else return false;
-  saida = NumeroLido{};
-  saida.negativo = com_sinal < 0;
-  saida.digitos = std::to_string(com_sinal < 0 ? -com_sinal : com_sinal);
-  NormalizarDigitos(saida);
+  saida = DecimalDeInteiro(com_sinal);
   return true;
 }
 
@@ -97,6 +83,15 @@ NumeroLido DecimalDeDouble(double d) {
   NormalizarDigitos(n);
   if (n.digitos.empty()) n.negativo = false;
   return n;
+}
+
+NumeroLido DecimalDeInteiro(int64_t n) {
+  NumeroLido r;
+  const uint64_t a = n < 0 ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
+  r.digitos = std::to_string(a);
+  r.negativo = n < 0;
+  NormalizarDigitos(r);
+  return r;
 }
 
 namespace {
@@ -232,14 +227,14 @@ double NumeroLido::ParaDouble() const {
 }
 
 bool LerNumeroRegional(std::string_view texto, NumeroLido& saida) {
-  std::string_view s = Aparar(texto);
+  std::string_view s = SemBrancos(texto);
   if (LerLiteralBase(s, saida)) return true;
   NumeroLido n;
   bool sinal = false, parenteses = false;
   // Leading currency symbol, sign and parenthesis in any order, each at most once.
   for (bool mudou = true; mudou;) {
     mudou = false;
-    s = Aparar(s);
+    s = SemBrancos(s);
     if (ConsumirPrefixo(s, "R$")) mudou = true;
     else if (!sinal && !s.empty() && (s.front() == '-' || s.front() == '+')) {
       n.negativo = s.front() == '-';
@@ -253,11 +248,11 @@ bool LerNumeroRegional(std::string_view texto, NumeroLido& saida) {
       mudou = true;
     }
   }
-  s = Aparar(s);
+  s = SemBrancos(s);
   // Trailing currency symbol, parenthesis, or sign.
   for (bool mudou = true; mudou;) {
     mudou = false;
-    s = Aparar(s);
+    s = SemBrancos(s);
     if (s.size() >= 2 && s.substr(s.size() - 2) == "R$") {
       s.remove_suffix(2);
       mudou = true;
@@ -313,7 +308,7 @@ bool LerNumeroRegional(std::string_view texto, NumeroLido& saida) {
 }
 
 bool LerDataRegional(std::string_view texto, Data& saida) {
-  std::string s(Aparar(texto));
+  std::string s(SemBrancos(texto));
   // ISO form with a "T" between date and time.
   const size_t t = s.find_first_of("Tt");
   if (t != std::string::npos && t > 0 && t + 1 < s.size() && EhDigito(s[t - 1]) && EhDigito(s[t + 1]))
@@ -321,7 +316,7 @@ bool LerDataRegional(std::string_view texto, Data& saida) {
   std::vector<std::string_view> palavras;
   std::string_view resto(s);
   while (!resto.empty()) {
-    resto = Aparar(resto);
+    resto = SemBrancos(resto);
     size_t fim = resto.find_first_of(" \t");
     if (fim == std::string_view::npos) fim = resto.size();
     if (fim > 0) palavras.push_back(resto.substr(0, fim));
@@ -381,7 +376,7 @@ double CDbl(const Variant& v) {
   switch (v.Tipo()) {
     case TipoValor::Empty: return 0;
     case TipoValor::Null: Lancar(erro::UsoInvalidoDeNull);
-    case TipoValor::Boolean: return *v.ComoBoolean() ? -1 : 0;
+    case TipoValor::Boolean: return ParaBooleano16(*v.ComoBoolean());
     case TipoValor::Integer: return *v.ComoInteger();
     case TipoValor::Long: return *v.ComoLong();
     case TipoValor::Currency: return v.ComoMoeda()->ParaDouble();
@@ -420,12 +415,9 @@ Moeda CCur(const Variant& v) {
   if (const std::string* s = v.ComoString()) {
     NumeroLido n;
     if (!LerNumeroRegional(*s, n)) Lancar(erro::TiposIncompativeis);
-    return detalhe::MoedaDeDecimal(n.negativo, n.digitos, n.expoente);
+    return MoedaDeDecimal(n);
   }
-  const double d = CDbl(v);
-  if (!std::isfinite(d)) Lancar(erro::Estouro);
-  const NumeroLido n = DecimalDeDouble(d);
-  return detalhe::MoedaDeDecimal(n.negativo, n.digitos, n.expoente);
+  return Moeda::DeDouble(CDbl(v));
 }
 
 Data CDate(const Variant& v) {
@@ -433,14 +425,10 @@ Data CDate(const Variant& v) {
   if (const std::string* s = v.ComoString()) {
     Data d;
     if (LerDataRegional(*s, d)) return d;
-    NumeroLido n;
-    if (!LerNumeroRegional(*s, n)) Lancar(erro::TiposIncompativeis);
-    const double valor = n.ParaDouble();
-    if (valor < -657434.0 || valor >= 2958466.0) Lancar(erro::Estouro);
-    return Data{valor};
+    // Any other text may still be a number of days.
   }
   const double valor = CDbl(v);
-  if (!(valor >= -657434.0 && valor < 2958466.0)) Lancar(erro::Estouro);
+  if (!(valor >= kMenorData && valor < kMaiorData + 1.0)) Lancar(erro::Estouro);
   return Data{valor};
 }
 
@@ -464,7 +452,7 @@ std::string TextoDeDouble(double d) {
   if (n.digitos.empty()) return "0";
   std::string r = n.negativo ? "-" : "";
   const int nd = static_cast<int>(n.digitos.size());
-  const int exp10 = n.expoente + nd - 1;  // exponent of the first digit
+  const int exp10 = static_cast<int>(n.expoente) + nd - 1;  // exponent of the first digit
   if (exp10 >= 15 || exp10 < -4) {
     r += n.digitos.substr(0, 1);
     if (nd > 1) r += "," + n.digitos.substr(1);
@@ -473,7 +461,7 @@ std::string TextoDeDouble(double d) {
     return r;
   }
   if (n.expoente >= 0) return r + n.digitos + std::string(static_cast<size_t>(n.expoente), '0');
-  const int inteiros = nd + n.expoente;
+  const int inteiros = nd + static_cast<int>(n.expoente);
   if (inteiros > 0) return r + n.digitos.substr(0, inteiros) + "," + n.digitos.substr(inteiros);
   return r + "0," + std::string(static_cast<size_t>(-inteiros), '0') + n.digitos;
 }
@@ -568,7 +556,7 @@ Variant Arredondar(const Variant& v, F f) {
   switch (v.Tipo()) {
     case TipoValor::Null: return v;
     case TipoValor::Empty: return Variant::Inteiro(0);
-    case TipoValor::Boolean: return Variant::Inteiro(*v.ComoBoolean() ? -1 : 0);
+    case TipoValor::Boolean: return Variant::Inteiro(ParaBooleano16(*v.ComoBoolean()));
     case TipoValor::Integer: case TipoValor::Long: return v;
     case TipoValor::Currency: {
       // Exact on the ten-thousandths: the fraction alone decides, through f.

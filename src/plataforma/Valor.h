@@ -50,6 +50,10 @@ struct PartesData {
   int hora = 0, minuto = 0, segundo = 0;
 };
 
+// The first and the last day a date may fall on: 1 January 100 and 31 December 9999.
+inline constexpr double kMenorData = -657434.0;
+inline constexpr double kMaiorData = 2958465.0;
+
 // Valid for 1 January 100 to 31 December 9999; error 6 outside, 5 for bad parts.
 Data DateSerial(int ano, int mes, int dia);  // month and day may overflow as in the platform
 Data TimeSerial(int hora, int minuto, int segundo);
@@ -114,13 +118,18 @@ class Variant {
 // an exponent E/D, or &H/&O literals. Returns false for anything else.
 struct NumeroLido {
   bool negativo = false;
-  std::string digitos;  // significant digits, no leading zeros ("" for zero)
-  int expoente = 0;     // value = digitos × 10^expoente
+  std::string digitos;   // significant digits, no leading or trailing zeros ("" for zero)
+  int64_t expoente = 0;  // value = digitos × 10^expoente
+  bool Zero() const { return digitos.empty(); }
   double ParaDouble() const;
 };
 bool LerNumeroRegional(std::string_view texto, NumeroLido& saida);
 // The 15 significant digits the platform shows of a finite double (zero for others).
 NumeroLido DecimalDeDouble(double d);
+// The exact decimal of a whole number.
+NumeroLido DecimalDeInteiro(int64_t n);
+// Ten-thousandths of an exact decimal, halves to even; error 6 out of range.
+Moeda MoedaDeDecimal(const NumeroLido& n);
 // Date and time text: dd/mm/yyyy, dd/mm/yy, dd/mm (this year), yyyy-mm-dd, with "/",
 // "-" or "." between parts, an optional time hh:nn[:ss] [AM|PM]; or a time alone.
 bool LerDataRegional(std::string_view texto, Data& saida);
