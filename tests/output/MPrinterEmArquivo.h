@@ -15,7 +15,7 @@ namespace testes {
 class MPrinterEmArquivo : public ::testing::Test {
  protected:
   std::string Impressora(const std::string& nome = "recibo.prn") const {
-    return "arquivo:" + (pasta / nome).string();
+    return ImpressoraArquivo(pasta / nome);
   }
   void Abrir() { ASSERT_EQ(p.OpenPrinter(Impressora()), 1) << p.MotivoFalha(); }
   // Closes the job and returns what reached the file.

@@ -122,7 +122,7 @@ TEST_F(MPrinterPaginas, AberturaQueFalhaDeixaOObjetoComoEstava) {
   Abrir();
   p.PrintLine("um", true, true);
   p.vContadorPaginas = 3;
-  EXPECT_EQ(p.OpenPrinter("arquivo:" + (pasta / "nao-existe" / "x.prn").string()), 0);
+  EXPECT_EQ(p.OpenPrinter(testes::ImpressoraArquivo(pasta / "nao-existe" / "x.prn")), 0);
   EXPECT_FALSE(p.MotivoFalha().empty());
   EXPECT_EQ(p.vContadorLinhas, 1);
   EXPECT_EQ(p.vContadorPaginas, 3);

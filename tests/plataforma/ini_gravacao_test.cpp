@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -29,14 +28,6 @@ class IniGravacao : public ::testing::Test {
     std::string valor;
     LerPerfil(secao, chave, "<ausente>", valor, 1024, arquivo);
     return valor;
-  }
-
-  std::vector<std::string> Conteudo() const {
-    std::vector<std::string> nomes;
-    for (const auto& e : std::filesystem::directory_iterator(pasta.Caminho()))
-      nomes.push_back(e.path().filename().string());
-    std::sort(nomes.begin(), nomes.end());
-    return nomes;
   }
 };
 
@@ -176,7 +167,7 @@ TEST_F(IniGravacao, NomesQueOArquivoNaoDevolveriaSaoRecusados) {
   EXPECT_FALSE(GravarPerfil("A", "k", "v", ""));
   EXPECT_FALSE(GravarPerfil("A", "k", "v", Bytes("ZARVO.INI\0x")));
   EXPECT_EQ(LerBytes(ini), antes);
-  EXPECT_EQ(Conteudo(), std::vector<std::string>{"ZARVO.INI"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"ZARVO.INI"});
 }
 
 TEST_F(IniGravacao, FalhaNaoMudaNada) {
@@ -197,7 +188,7 @@ TEST_F(IniGravacao, FalhaNaoMudaNada) {
   std::filesystem::create_directory(pasta / "dir.ini");
   EXPECT_FALSE(GravarPerfil("A", "k", "1", "dir.ini"));
   EXPECT_TRUE(std::filesystem::is_directory(pasta / "dir.ini"));
-  EXPECT_EQ(Conteudo(), (std::vector<std::string>{"ZARVO.INI", "dir.ini"}));
+  EXPECT_EQ(pasta.Conteudo(), (std::vector<std::string>{"ZARVO.INI", "dir.ini"}));
 }
 
 TEST_F(IniGravacao, ManterPermissoesESemRestos) {
@@ -208,7 +199,7 @@ TEST_F(IniGravacao, ManterPermissoesESemRestos) {
   struct stat st {};
   ASSERT_EQ(::stat(ini.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(Conteudo(), std::vector<std::string>{"ZARVO.INI"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"ZARVO.INI"});
 }
 
 TEST_F(IniGravacao, MesmoValorNaoReescreveOArquivo) {
@@ -231,7 +222,7 @@ TEST_F(IniGravacao, NomeSimplesAchadoSemCaixaEAtualizado) {
   GravarBytes(pasta / "zarvo.ini", "[A]\nk=1\n");
   EXPECT_TRUE(GravarPerfil("A", "k", "2", "ZARVO.INI"));
   EXPECT_EQ(LerBytes(pasta / "zarvo.ini"), "[A]\nk=2\n");
-  EXPECT_EQ(Conteudo(), std::vector<std::string>{"zarvo.ini"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"zarvo.ini"});
 }
 
 TEST_F(IniGravacao, LigacaoSimbolicaContinuaLigacao) {
@@ -286,5 +277,5 @@ TEST_F(IniGravacao, GravacoesSimultaneasNaoSePerdem) {
   for (const char* secao : {"A", "B"}) {
     for (int i = 0; i < kPorTarefa; ++i) EXPECT_EQ(Ler(secao, "Chave" + std::to_string(i)), std::to_string(i));
   }
-  EXPECT_EQ(Conteudo(), std::vector<std::string>{"ZARVO.INI"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"ZARVO.INI"});
 }

@@ -17,32 +17,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using plataforma::AbrirImpressao;
+using testes::ImpressoraArquivo;
 using testes::LerBytes;
 using testes::PastaTemporaria;
 
-std::vector<std::string> Conteudo(const fs::path& pasta) {
-  std::vector<std::string> nomes;
-  for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
-  return nomes;
-}
-
-std::string Nome(const fs::path& p) { return "arquivo:" + p.string(); }
 
 const std::string kBytes("\r\x1b" "C" "B\0\x80\xff\r\n\f", 10);
 
 TEST(SpoolerArquivo, ArquivoSoApareceQuandoOTrabalhoEConcluido) {
   PastaTemporaria pasta;
   const fs::path destino = pasta / "recibo.prn";
-  auto abertura = AbrirImpressao(Nome(destino), "Zarvo");
+  auto abertura = AbrirImpressao(ImpressoraArquivo(destino), "Zarvo");
   ASSERT_TRUE(abertura) << abertura.motivo;
 
   EXPECT_TRUE(abertura.trabalho->Escrever(kBytes.substr(0, 4)));
   EXPECT_TRUE(abertura.trabalho->Escrever(kBytes.substr(4)));
-  EXPECT_TRUE(Conteudo(pasta.Caminho()).empty()) << "nothing may be visible before the end";
+  EXPECT_TRUE(pasta.Conteudo().empty()) << "nothing may be visible before the end";
 
   EXPECT_TRUE(abertura.trabalho->Concluir());
   EXPECT_EQ(LerBytes(destino), kBytes);
-  EXPECT_EQ(Conteudo(pasta.Caminho()), std::vector<std::string>{"recibo.prn"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"recibo.prn"});
   EXPECT_FALSE(abertura.trabalho->Escrever("x")) << "a concluded job takes no more bytes";
 }
 
@@ -52,13 +46,13 @@ TEST(SpoolerArquivo, TrabalhoAbandonadoNaoDeixaNadaEPreservaOArquivoAnterior) {
   const fs::path antigo = pasta / "antigo.prn";
   testes::GravarBytes(antigo, "recibo anterior");
   {
-    auto a = AbrirImpressao(Nome(novo), "Zarvo");
-    auto b = AbrirImpressao(Nome(antigo), "Zarvo");
+    auto a = AbrirImpressao(ImpressoraArquivo(novo), "Zarvo");
+    auto b = AbrirImpressao(ImpressoraArquivo(antigo), "Zarvo");
     ASSERT_TRUE(a && b);
     a.trabalho->Escrever("meio trabalho");
     b.trabalho->Escrever("meio trabalho");
   }
-  EXPECT_EQ(Conteudo(pasta.Caminho()), std::vector<std::string>{"antigo.prn"});
+  EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"antigo.prn"});
   EXPECT_EQ(LerBytes(antigo), "recibo anterior");
 }
 
@@ -68,7 +62,7 @@ TEST(SpoolerArquivo, ArquivoExistenteESubstituidoPorInteiro) {
   testes::GravarBytes(destino, std::string(5000, 'x'));
   ::chmod(destino.c_str(), 0640);
 
-  auto abertura = AbrirImpressao(Nome(destino), "Zarvo");
+  auto abertura = AbrirImpressao(ImpressoraArquivo(destino), "Zarvo");
   ASSERT_TRUE(abertura) << abertura.motivo;
   abertura.trabalho->Escrever("curto");
   ASSERT_TRUE(abertura.trabalho->Concluir());
@@ -83,13 +77,13 @@ TEST(SpoolerArquivo, DispositivoRecebeCadaEscritaNaHora) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
   // Without anyone reading, the "device" is not there and the open fails at once.
-  auto semLeitor = AbrirImpressao(Nome(fifo), "Zarvo");
+  auto semLeitor = AbrirImpressao(ImpressoraArquivo(fifo), "Zarvo");
   EXPECT_FALSE(semLeitor);
   EXPECT_FALSE(semLeitor.motivo.empty());
 
   const int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(leitor, 0);
-  auto abertura = AbrirImpressao(Nome(fifo), "Zarvo");
+  auto abertura = AbrirImpressao(ImpressoraArquivo(fifo), "Zarvo");
   ASSERT_TRUE(abertura) << abertura.motivo;
 
   ASSERT_TRUE(abertura.trabalho->Escrever(kBytes));
@@ -112,10 +106,10 @@ TEST(SpoolerArquivo, NomesQueNaoSaoImpressorasFalhamNaAbertura) {
 
   const std::vector<std::string> nomes = {
       "arquivo:",
-      Nome(pasta.Caminho()),                    // a folder
-      Nome(pasta / "nao-existe" / "x.prn"),     // missing folder
-      Nome(arquivoComum / "x.prn"),             // a file used as a folder
-      Nome(somenteLeitura),                     // read-only file
+      ImpressoraArquivo(pasta.Caminho()),                 // a folder
+      ImpressoraArquivo(pasta / "nao-existe" / "x.prn"),  // missing folder
+      ImpressoraArquivo(arquivoComum / "x.prn"),          // a file used as a folder
+      ImpressoraArquivo(somenteLeitura),                  // read-only file
   };
   for (const auto& nome : nomes) {
     auto abertura = AbrirImpressao(nome, "Zarvo");
@@ -123,7 +117,7 @@ TEST(SpoolerArquivo, NomesQueNaoSaoImpressorasFalhamNaAbertura) {
     EXPECT_FALSE(abertura.motivo.empty()) << nome;
   }
   EXPECT_EQ(LerBytes(somenteLeitura), "original");
-  EXPECT_EQ(Conteudo(pasta.Caminho()).size(), 2u);
+  EXPECT_EQ(pasta.Conteudo().size(), 2u);
 }
 
 }  // namespace
