@@ -347,17 +347,14 @@ TEST(CamadaComando, AccessExecutaEContaAsLinhas) {
 class BloqueioExterno {
  public:
   // IMMEDIATE keeps others from writing; EXCLUSIVE from reading too.
-  explicit BloqueioExterno(const std::string& caminho, const char* inicio = "BEGIN IMMEDIATE") {
-    sqlite3_open_v2(caminho.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    EXPECT_EQ(sqlite3_exec(db_, inicio, nullptr, nullptr, nullptr), SQLITE_OK);
+  explicit BloqueioExterno(const std::string& caminho, const char* inicio = "BEGIN IMMEDIATE")
+      : conexao_(caminho) {
+    EXPECT_EQ(conexao_.Executar(inicio), SQLITE_OK);
   }
-  ~BloqueioExterno() {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
+  ~BloqueioExterno() { conexao_.Executar("ROLLBACK"); }
 
  private:
-  sqlite3* db_ = nullptr;
+  testes::OutraConexao conexao_;
 };
 
 class CamadaOcupada : public ::testing::TestWithParam<int> {};

@@ -14,17 +14,7 @@ namespace {
 
 using plataforma::Variant;
 using testes::NumeroDoErro;
-
-// The other program: a plain SQLite connection to the same file.
-class OutraConexao {
- public:
-  explicit OutraConexao(const std::string& caminho) { sqlite3_open_v2(caminho.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
-  ~OutraConexao() { sqlite3_close_v2(db_); }
-  int Executar(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testes::OutraConexao;
 
 class ConcorrenciaJet : public testes::TesteMotor {
  protected:

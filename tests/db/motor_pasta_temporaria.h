@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdio.h>
 
 #include <filesystem>
@@ -68,6 +69,22 @@ class PastaMotor {
  private:
   PastaTemporaria raiz_;
   std::filesystem::path pasta_;
+};
+
+// Another program's plain SQLite connection to the same file, read-write.
+class OutraConexao {
+ public:
+  explicit OutraConexao(const std::string& caminho) {
+    sqlite3_open_v2(caminho.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  }
+  ~OutraConexao() { sqlite3_close_v2(db_); }
+  OutraConexao(const OutraConexao&) = delete;
+  OutraConexao& operator=(const OutraConexao&) = delete;
+
+  int Executar(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
 };
 
 // The engine tests' fixture: a scratch folder, and the database (and its path) that a
