@@ -1,0 +1,83 @@
+-- The tables of a store database that the quote receipt reads, in Jet SQL.
+-- One statement ends at a line that ends with ";"; lines starting with "--" are comments.
+
+CREATE TABLE TABELA_EMPRESA (Usuario TEXT(20), Nome TEXT(60), Endereco TEXT(60),
+  Bairro TEXT(40), Cidade TEXT(40), UF TEXT(2), Telefone TEXT(20), CNPJ TEXT(20),
+  IE TEXT(20), Filial LONG, NumeroSerie TEXT(9));
+
+CREATE TABLE TABELA_NOTA1 (LINK LONG, Numero LONG, Dia DATETIME, StatusPDO INTEGER,
+  CLIENTE LONG, Funcionario LONG, Formapgto LONG, FRETE CURRENCY, TRANSPORTADORA LONG,
+  DadosAdicionais MEMO);
+CREATE UNIQUE INDEX PrimaryKey ON TABELA_NOTA1 (LINK) WITH PRIMARY;
+
+CREATE TABLE TABELA_NOTA2 (LINK LONG, ITEM LONG, CODIGO TEXT(20), QUANTIDADE DOUBLE,
+  VALOR CURRENCY, DESCONTO CURRENCY, COR TEXT(10), TAMANHO TEXT(10),
+  NUMERO_SERIE TEXT(40), SITUACAO YESNO);
+CREATE UNIQUE INDEX PrimaryKey ON TABELA_NOTA2 (LINK, ITEM) WITH PRIMARY;
+
+CREATE TABLE TABELA_PRO (CODIGO TEXT(20), Descricao TEXT(60), UNIDADE TEXT(6),
+  LOCALIZACAO TEXT(20), Composicao YESNO, PEDE_SERIE YESNO, COR TEXT(10), TAMANHO TEXT(10));
+CREATE UNIQUE INDEX ID_PRO ON TABELA_PRO (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_COMPOSICAO (ORIGEM TEXT(20), Codigo TEXT(20), Quantidade DOUBLE);
+CREATE INDEX ID_ORIGEM ON TABELA_COMPOSICAO (ORIGEM);
+
+CREATE TABLE TABELA_CLI (CODIGO LONG, Nome TEXT(60), Endereco_Logradouro TEXT(60),
+  Endereco_Numero TEXT(10), Endereco_Complemento TEXT(30), Bairro TEXT(40),
+  Cidade TEXT(40), UF TEXT(2), CEP TEXT(9), Telefone TEXT(20), Contato TEXT(40),
+  CIC TEXT(14), CNPJ TEXT(18), IE TEXT(20), Endereco_Logradouro_ENT TEXT(60),
+  Endereco_Numero_Ent TEXT(10), Endereco_Complemento_Ent TEXT(30), Bairro_ENT TEXT(40),
+  Cidade_ENT TEXT(40), UF_ENT TEXT(2), CATEGORIA LONG);
+CREATE UNIQUE INDEX ID_CLI ON TABELA_CLI (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_FUN (CODIGO LONG, Nome TEXT(60));
+CREATE UNIQUE INDEX ID_FUN ON TABELA_FUN (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_PGTO (CODIGO LONG, Descricao TEXT(40), Juros DOUBLE);
+CREATE UNIQUE INDEX ID_PGTO ON TABELA_PGTO (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_CATEG (CODIGO LONG, Descricao TEXT(40), CatDesconto DOUBLE);
+CREATE UNIQUE INDEX ID_CATEG ON TABELA_CATEG (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_COR (CODIGO TEXT(10), Nome TEXT(30));
+CREATE UNIQUE INDEX ID_COR ON TABELA_COR (CODIGO) WITH PRIMARY;
+
+CREATE TABLE TABELA_TRANS (CODIGO LONG, Nome TEXT(80));
+CREATE UNIQUE INDEX ID_TRANS ON TABELA_TRANS (CODIGO) WITH PRIMARY;
+
+CREATE TABLE Tabela_Habilita (Codigo LONG, Funcionario LONG, habilitado YESNO);
+CREATE UNIQUE INDEX id_habilita ON Tabela_Habilita (Codigo, Funcionario) WITH PRIMARY;
+
+CREATE TABLE TABELA_GRADE (CODIGO TEXT(20), COR TEXT(10), TAMANHO TEXT(10));
+
+CREATE TABLE TABELA_CONFIG (Senha TEXT(20), Versao TEXT(10), MINHA_UN INTEGER,
+  MargemLucro CURRENCY, UF TEXT(2), Tamanho_codigo INTEGER, Desconto CURRENCY,
+  UltimoCodPro LONG, TaxaJuros CURRENCY, Imposto TEXT(10), DigitosInicio INTEGER,
+  DigitosCodigo INTEGER, DigitosPreco INTEGER, Percent1 CURRENCY, Percent2 CURRENCY,
+  Percent3 CURRENCY, TabPreco1 LONG, TabPreco2 LONG, TabPreco3 LONG, TabPreWeb LONG,
+  ICM_Frete CURRENCY, Men_nota1 TEXT(255), Men_nota2 TEXT(255), Men_nota3 TEXT(255),
+  LeiRetencao TEXT(255), Dias_Folga LONG, DiasJuros LONG, Vencendo LONG, Vencidos LONG,
+  LimiteCaixaPDV CURRENCY, Limite_Credito CURRENCY,
+  Situacao_Tributaria_ICM_Saida_NE TEXT(3), Situacao_Tributaria_ICM_Saida_FE TEXT(3),
+  Situacao_Tributaria_ICM_Entrada TEXT(3), Base_ICM_Saida_NE CURRENCY,
+  Base_ICM_Saida_FE CURRENCY, Aliquota_ICM_Saida_NE CURRENCY,
+  Modelo_Determinacao_ICM INTEGER, Modelo_Determinacao_ICM_ST INTEGER,
+  Margem_Valor_Agregado CURRENCY, NCM TEXT(10), Situacao_Tributaria_IPI INTEGER,
+  Calculo_IPI TEXT(10), Base_IPI CURRENCY, Aliquota_IPI_Saida CURRENCY,
+  Valor_IPI CURRENCY, Situacao_Tributaria_PIS INTEGER, Calculo_PIS TEXT(10),
+  Base_PIS CURRENCY, Aliquota_PIS CURRENCY, Valor_PIS CURRENCY,
+  Situacao_Tributaria_PIS_Entrada INTEGER, Calculo_PIS_Entrada TEXT(10),
+  Base_PIS_Entrada CURRENCY, Aliquota_PIS_Entrada CURRENCY, Valor_PIS_Entrada CURRENCY,
+  Situacao_Tributaria_Cofins INTEGER, Calculo_Cofins TEXT(10), Base_Cofins CURRENCY,
+  Aliquota_Cofins CURRENCY, Valor_COFINS CURRENCY,
+  Situacao_Tributaria_Cofins_Entrada INTEGER, Calculo_Cofins_Entrada TEXT(10),
+  Base_Cofins_Entrada CURRENCY, Aliquota_Cofins_Entrada CURRENCY,
+  Valor_Cofins_Entrada CURRENCY, Codigo_Natureza_Receita_PIS_Cofins INTEGER,
+  Grupo_Natureza_Receita_PIS_Cofins INTEGER, Lista_Servico INTEGER, Base_ISS CURRENCY,
+  Aliquota_ISS CURRENCY, CSOSN_Ent_Simples INTEGER, CSOSN_Simples_NE INTEGER,
+  CSOSN_Geral_NE INTEGER, CSOSN_Simples_FE INTEGER, CSOSN_Geral_FE INTEGER,
+  Multa CURRENCY, DescricaoAplicacao TEXT(50), Coletor_Arquivo TEXT(50),
+  Coletor_Codigo INTEGER, Coletor_Quantidade INTEGER, BACKUP_Avisar YESNO,
+  BACKUP_QuandoFoiUltimo TEXT(30), BACKUP_Onde TEXT(255), ARREDONDAMENTO CURRENCY,
+  SerieNFE TEXT(3), Aliquota_ICM_Simples CURRENCY, TAMANHO_Maximo INTEGER,
+  TAMANHO_Email TEXT(100), TAMANHO_DataAviso LONG);
