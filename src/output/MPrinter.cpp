@@ -81,10 +81,17 @@ std::string MPrinter::SemAcentos(const std::string& vTexto) const {
 }
 
 void MPrinter::ClosePrinter() {
+  concluido_ = false;
   if (trabalho_) {
-    vResultado_ = trabalho_->Concluir();
+    vResultado_ = concluido_ = trabalho_->Concluir();
     trabalho_.reset();
   }
+  vContadorLinhas = 0;
+  vContadorPaginas = 0;
+}
+
+void MPrinter::AbandonarTrabalho() {
+  trabalho_.reset();
   vContadorLinhas = 0;
   vContadorPaginas = 0;
 }

@@ -55,9 +55,16 @@ class MPrinter {
   // Hands the job to the printer; both counters become 0. No byte is added.
   void ClosePrinter();
 
+  // Drops the open job without handing it to the printer: nothing of it prints. Both
+  // counters become 0.
+  void AbandonarTrabalho();
+
   // The last page's footer, right after the last line, when the job has more than one
   // page and the last page has counted lines after its break.
   void UltimaLinha();
+
+  // Whether the last ClosePrinter handed a complete job to the printer.
+  bool TrabalhoConcluido() const { return concluido_; }
 
   // Why the last OpenPrinter failed (the spooler's text), for diagnostics.
   const std::string& MotivoFalha() const { return motivoFalha_; }
@@ -71,4 +78,5 @@ class MPrinter {
   bool vResultado_ = false;  // of the last spooler call; failures are not reported
   std::string vSequencia_;   // the last control sequence sent by a setter
   std::string motivoFalha_;
+  bool concluido_ = false;
 };

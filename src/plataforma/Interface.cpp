@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
 namespace plataforma {
@@ -24,6 +25,18 @@ bool VariavelDefinida(const char* nome) {
 std::unique_ptr<Interface> GtkSeHouverTela() {
   if (!VariavelDefinida("DISPLAY") && !VariavelDefinida("WAYLAND_DISPLAY")) return nullptr;
   return CriarInterfaceGtk();
+}
+
+int& EncerramentoPedido() {
+  static int codigo = -1;
+  return codigo;
+}
+
+void EncerrarSePedido() {
+  const int codigo = EncerramentoPedido();
+  if (codigo < 0) return;
+  EncerramentoPedido() = -1;
+  EncerrarPrograma(codigo);
 }
 
 }  // namespace
@@ -59,9 +72,16 @@ std::unique_ptr<Interface> TrocarInterface(std::unique_ptr<Interface> nova) {
 }
 
 int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) {
-  return InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
+  const int resposta = InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
+  EncerrarSePedido();
+  return resposta;
 }
 
-void DoEvents() { InterfaceAtual().DoEvents(); }
+void DoEvents() {
+  InterfaceAtual().DoEvents();
+  EncerrarSePedido();
+}
+
+void PedirEncerramento(int codigoSaida) { EncerramentoPedido() = codigoSaida; }
 
 }  // namespace plataforma

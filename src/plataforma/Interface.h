@@ -59,6 +59,11 @@ int MsgBox(const std::string& texto, Icone icone = Icone::Nenhum, Botoes botoes 
            const std::string& titulo = kTituloAplicacao);
 void DoEvents();
 
+// Asks the program to end with `codigoSaida` once control is back in the program's own
+// code: a window event's handler must not unwind through the toolkit. DoEvents and
+// MsgBox end the program (ProgramaEncerrado) when they return with a request pending.
+void PedirEncerramento(int codigoSaida);
+
 // Console form: the box goes to standard error with its title; Retry/Cancel is asked
 // on the terminal when standard input is one, else the answer is Cancel.
 std::unique_ptr<Interface> CriarInterfaceConsole();

@@ -1,0 +1,43 @@
+// imprime-orcamento: prints one quote of a store database as a raw receipt job.
+#include <cstring>
+#include <iostream>
+
+#include "app/Impressao.h"
+#include "app/LinhaComando.h"
+#include "plataforma/Erro.h"
+
+namespace {
+
+constexpr const char* kAjuda =
+    "Uso: imprime-orcamento 'CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO;]'\n"
+    "\n"
+    "Imprime o orçamento (pré-venda ou pedido) de chave ORCAMENTO da base de dados\n"
+    "CAMINHO na impressora de comprovantes da estação: IMPRESSORA 1 usa a primeira\n"
+    "(Impressora1 da seção [Imprime Bobina] do ZARVO.INI), qualquer outro número a segunda.\n"
+    "REIMPRESSAO (opcional): -1 ou TRUE marca a impressão como reimpressão; 0 ou FALSE não.\n"
+    "Cada campo termina com \";\".\n"
+    "\n"
+    "Situação de saída:\n"
+    "  0  comprovante impresso\n"
+    "  1  terminou sem imprimir (dados faltando, impressora não aberta, impressão cancelada)\n"
+    "  2  linha de comando rejeitada\n"
+    "  3  falha na base de dados ou na inicialização\n"
+    "\n"
+    "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::cout << kAjuda;
+    return 0;
+  }
+  try {
+    return recibo::Form_Activate(recibo::JuntarArgumentos(argc, argv));
+  } catch (const plataforma::ProgramaEncerrado& fim) {
+    return fim.codigoSaida;
+  } catch (const plataforma::ErroNumerado& e) {
+    std::cerr << "imprime-orcamento: erro " << e.Numero() << " - " << e.Descricao() << "\n";
+    return recibo::saida::FalhaBase;
+  }
+}
