@@ -39,9 +39,9 @@ INSERT INTO TABELA_CLI (CODIGO, Nome, Endereco_Logradouro, Endereco_Numero, Ende
 -- A company without category, with CNPJ and state enrolment.
 INSERT INTO TABELA_CLI (CODIGO, Nome, Endereco_Logradouro, Endereco_Numero, Endereco_Complemento, Bairro, Cidade, UF, CEP, Telefone, Contato, CIC, CNPJ, IE, Endereco_Logradouro_ENT, Endereco_Numero_Ent, Endereco_Complemento_Ent, Bairro_ENT, Cidade_ENT, UF_ENT, CATEGORIA)
   VALUES (4, 'Construtora Horizonte Azul S/A', 'Avenida José de Souza Campos', '3400', 'Sala 1204', 'Nova Campinas', 'Campinas', 'SP', '13092-123', '(19) 3794-2200', 'Eng. Beatriz Lacerda', NULL, '41807293000190', '795331406110', NULL, NULL, NULL, NULL, NULL, NULL, NULL);
--- A farmer with the state enrolment only, in the rural category (5 %).
+-- A farmer with the state enrolment only and no telephone, in the rural category (5 %).
 INSERT INTO TABELA_CLI (CODIGO, Nome, Endereco_Logradouro, Endereco_Numero, Endereco_Complemento, Bairro, Cidade, UF, CEP, Telefone, Contato, CIC, CNPJ, IE, Endereco_Logradouro_ENT, Endereco_Numero_Ent, Endereco_Complemento_Ent, Bairro_ENT, Cidade_ENT, UF_ENT, CATEGORIA)
-  VALUES (5, 'Sítio Recanto das Águas - Lauro Pires', 'Estrada Municipal CPS-040', 'km 7', NULL, 'Bairro dos Pires', 'Valinhos', 'SP', '13279-400', '(19) 98104-5512', NULL, NULL, NULL, 'P-0321457/089', NULL, NULL, NULL, NULL, NULL, NULL, 2);
+  VALUES (5, 'Sítio Recanto das Águas - Lauro Pires', 'Estrada Municipal CPS-040', 'km 7', NULL, 'Bairro dos Pires', 'Valinhos', 'SP', '13279-400', NULL, NULL, NULL, NULL, 'P-0321457/089', NULL, NULL, NULL, NULL, NULL, NULL, 2);
 -- A person with a CPF and a category whose discount is empty (no discount).
 INSERT INTO TABELA_CLI (CODIGO, Nome, Endereco_Logradouro, Endereco_Numero, Endereco_Complemento, Bairro, Cidade, UF, CEP, Telefone, Contato, CIC, CNPJ, IE, Endereco_Logradouro_ENT, Endereco_Numero_Ent, Endereco_Complemento_Ent, Bairro_ENT, Cidade_ENT, UF_ENT, CATEGORIA)
   VALUES (6, 'José Antônio Figueiredo', 'Rua Sacramento', '205', NULL, 'Centro', 'Campinas', 'SP', '13010-210', NULL, NULL, '40561729361', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 3);
