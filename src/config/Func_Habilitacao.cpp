@@ -1,0 +1,61 @@
+#include "config/Func_Habilitacao.h"
+
+#include <memory>
+#include <string>
+
+#include "config/GlobaisModulo.h"
+#include "db/motor/Database.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Interface.h"
+#include "plataforma/Valor.h"
+
+namespace ModuloIntegrado {
+
+bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar, bool& vHabilitado) {
+  bool resultado = true;
+  if (vFuncionario == -1) return resultado;
+
+  std::unique_ptr<motor::Recordset> rs;
+  try {
+    std::unique_ptr<motor::Database>& base = BasePrincipal();
+    if (!base) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
+    rs = base->OpenRecordset("Tabela_Habilita", motor::TipoRecordset::Tabela);
+    rs->Index("id_habilita");
+    rs->Seek("=", {plataforma::Variant(vCodigo), plataforma::Variant(vFuncionario)});
+    if (rs->NoMatch()) {
+      rs->AddNew();
+      rs->Fields("Codigo").Value(plataforma::Variant(vCodigo));
+      rs->Fields("Funcionario").Value(plataforma::Variant(vFuncionario));
+      rs->Fields("habilitado").Value(plataforma::Variant(vHabilitado));
+      rs->Update();
+      resultado = vHabilitado;
+    } else {
+      if (vAtualizar) {
+        rs->Edit();
+        rs->Fields("habilitado").Value(plataforma::Variant(vHabilitado));
+        rs->Update();
+      }
+      resultado = plataforma::CBool(rs->Fields("habilitado").Value());
+    }
+    rs->Close();
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;
+  } catch (...) {
+    const plataforma::ErroNumerado falha = plataforma::ErroAtual();
+    plataforma::MsgBox("Ocorreu o erro" + std::to_string(falha.Numero()) +
+                       " a leitura da habilitação não será realizada.");
+    if (rs) plataforma::PularSeFalhar([&] { rs->Close(); });
+  }
+  return resultado;
+}
+
+bool Func_Habilitacao(const int32_t& vCodigo, const int32_t& vFuncionario, const bool& vAtualizar,
+                      const bool& vHabilitado) {
+  int32_t codigo = vCodigo;
+  int32_t funcionario = vFuncionario;
+  bool atualizar = vAtualizar;
+  bool habilitado = vHabilitado;
+  return Func_Habilitacao(codigo, funcionario, atualizar, habilitado);
+}
+
+}  // namespace ModuloIntegrado

@@ -1,0 +1,21 @@
+// The feature switches of Tabela_Habilita: one row per switch code and employee, the
+// store-wide value being employee 0. Reading a switch that has no row yet creates it.
+#pragma once
+
+#include <cstdint>
+
+namespace ModuloIntegrado {
+
+// The value of switch vCodigo for employee vFuncionario, through the index
+// "id_habilita" of BasePrincipal. A missing row is added with vHabilitado, which is then
+// the result; with vAtualizar True an existing row is overwritten with vHabilitado.
+// Employee -1 stands for nobody in particular: True, without reading anything.
+// A failure shows its number in a message and gives the value as far as it was read
+// (True before the row was read).
+bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar, bool& vHabilitado);
+// The same for values that the caller does not keep (literals, temporaries); a call
+// with variables of the caller's own takes the form above.
+bool Func_Habilitacao(const int32_t& vCodigo, const int32_t& vFuncionario, const bool& vAtualizar,
+                      const bool& vHabilitado);
+
+}  // namespace ModuloIntegrado
