@@ -1,0 +1,223 @@
+// How the job ends when something is wrong: the command line, the databases, missing
+// data, tolerated and cancelling failures, the printer. Each case checks the exit
+// status, the message and that no partial receipt reached the printer.
+#include <filesystem>
+#include <string>
+
+#include "ReciboTeste.h"
+#include "db/motor/Motor.h"
+#include "plataforma/Texto.h"
+
+namespace testes {
+namespace {
+
+class Falhas : public ReciboTeste {
+ protected:
+  bool NadaImpresso() const { return !std::filesystem::exists(pasta / "recibo.prn"); }
+};
+
+TEST_F(Falhas, CommandLinesThatDoNotParseEndWithStatus2AndPrintNothing) {
+  const struct {
+    std::string linha;
+    const char* mensagem;  // nullptr: no message box
+  } casos[] = {
+      {"", nullptr},
+      {"   ", nullptr},
+      {Base(), nullptr},
+      {Base() + ";1;1;0;X", nullptr},
+      {Base() + ";ABC;1;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
+      {Base() + ";;1;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
+      {Base() + ";99999999999;1;", "Ocorreu o erro 6 - Estouro!"},
+      {Base() + ";1;40000;", "Ocorreu o erro 6 - Estouro!"},
+      {Base() + ";1;1;TALVEZ;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
+      {Base() + ";1;1;0", "Ocorreu o erro 5 - "},
+      {Base() + ";1", "Ocorreu o erro 5 - "},
+  };
+  for (const auto& caso : casos) {
+    const Execucao e = Imprimir(caso.linha.empty() ? " " : caso.linha);
+    EXPECT_EQ(e.status, 2) << caso.linha;
+    if (caso.mensagem) EXPECT_NE(e.erros.find(std::string("Erro: ") + caso.mensagem), std::string::npos) << e.erros;
+    else EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
+    EXPECT_TRUE(NadaImpresso()) << caso.linha;
+  }
+}
+
+TEST_F(Falhas, ThePathKeepsItsLetterCaseAndTheRestIsReadUpperCased) {
+  std::filesystem::rename(Base(), pasta / "Loja.mdb");
+  const Execucao e = Imprimir((pasta / "Loja.mdb").string() + ";1;1;true;");
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(Linhas().at(3), std::string(60, ' ') + "REIMPRESSAO" + std::string(59, ' '));
+}
+
+TEST_F(Falhas, HelpPrintsUsageAndStatuses) {
+  const Execucao e = ExecutarPrograma({"--help"}, pasta.Caminho());
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.saida.find("CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO;]"), std::string::npos);
+  EXPECT_NE(e.saida.find("3  falha na base de dados"), std::string::npos);
+}
+
+TEST_F(Falhas, ADatabaseThatCannotBeOpenedEndsWithStatus3) {
+  GravarBytes(pasta / "LIXO.MDB", std::string(4096, 'x'));
+  const struct {
+    std::string caminho;
+    const char* numero;
+  } casos[] = {{(pasta / "NADA.MDB").string(), "3024"}, {(pasta / "LIXO.MDB").string(), "3343"}};
+  for (const auto& caso : casos) {
+    const Execucao e = Imprimir(caso.caminho + ";1;1;");
+    EXPECT_EQ(e.status, 3);
+    EXPECT_NE(e.erros.find(std::string("Erro: Ocorreu o erro ") + caso.numero), std::string::npos) << e.erros;
+    EXPECT_TRUE(NadaImpresso());
+  }
+}
+
+TEST_F(Falhas, TheStoreIdentityIsRequired) {
+  Sql({"DELETE FROM TABELA_EMPRESA"});
+  Execucao e = Imprimir();
+  EXPECT_EQ(e.status, 3);
+  EXPECT_NE(e.erros.find("A tabela TABELA_EMPRESA não tem os dados da empresa!"), std::string::npos) << e.erros;
+  Sql({"DROP TABLE TABELA_EMPRESA"});
+  e = Imprimir();
+  EXPECT_EQ(e.status, 3);
+  EXPECT_NE(e.erros.find("TABELA_EMPRESA"), std::string::npos) << e.erros;
+  EXPECT_TRUE(NadaImpresso());
+}
+
+TEST_F(Falhas, MissingDataShowsItsMessageAndNothingOfTheQuoteIsPrinted) {
+  const struct {
+    const char* sql;
+    const char* mensagem;
+  } casos[] = {
+      {"UPDATE TABELA_NOTA1 SET LINK = 2", "O cabeçalho do orçamento não foi encontrado!"},
+      {"UPDATE TABELA_NOTA2 SET SITUACAO = TRUE", "Os produtos do orçamento não foram encontrados!"},
+      {"DELETE FROM TABELA_PRO WHERE CODIGO = 'P1'", "Os produtos do orçamento não foram encontrados!"},
+      {"UPDATE TABELA_NOTA1 SET CLIENTE = 9", "O cliente do orçamento não foi encontrado!"},
+      {"UPDATE TABELA_NOTA1 SET Funcionario = 9", "O funcionário do orçamento não foi encontrado!"},
+      {"UPDATE TABELA_NOTA1 SET Formapgto = 9", "A forma de pagamento do orçamento não foi encontrada!"},
+  };
+  for (const auto& caso : casos) {
+    Sql({"DELETE FROM TABELA_NOTA1", "DELETE FROM TABELA_NOTA2", kLojaBase[kLojaBase.size() - 2],
+         kLojaBase.back(), caso.sql});
+    const Execucao e = Imprimir();
+    EXPECT_EQ(e.status, 1) << caso.sql;
+    EXPECT_NE(e.erros.find(std::string("Erro: ") + caso.mensagem), std::string::npos) << e.erros;
+    EXPECT_TRUE(NadaImpresso()) << caso.sql;
+  }
+}
+
+TEST_F(Falhas, AnEmptyCustomerKeyWarnsOnceAndThenMissesTheCustomer) {
+  Sql({"UPDATE TABELA_NOTA1 SET CLIENTE = NULL"});
+  const Execucao e = Imprimir();
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("Atenção: Ocorreu o erro 94 - Uso inválido de Null!\n  A impressão poderá conter falhas."),
+            std::string::npos)
+      << e.erros;
+  EXPECT_NE(e.erros.find("O cliente do orçamento não foi encontrado!"), std::string::npos);
+  EXPECT_TRUE(NadaImpresso());
+}
+
+TEST_F(Falhas, EmptyAmountsWarnOnceAndTheReceiptStillPrints) {
+  Sql({"UPDATE TABELA_NOTA2 SET VALOR = NULL", "UPDATE TABELA_NOTA1 SET FRETE = NULL"});
+  const Execucao e = Imprimir();
+  EXPECT_EQ(e.status, 0) << e.erros;
+  size_t avisos = 0;
+  for (size_t p = e.erros.find("Atenção:"); p != std::string::npos; p = e.erros.find("Atenção:", p + 1)) ++avisos;
+  EXPECT_EQ(avisos, 1u) << e.erros;
+  EXPECT_NE(e.erros.find("Ocorreu o erro 94"), std::string::npos);
+  const auto l = Linhas();
+  EXPECT_TRUE(NaColuna(l[9], 1, "2      P1 "));
+  EXPECT_EQ(Em(l[9], 85, 46), std::string(46, ' '));
+  EXPECT_EQ(TerminaEm(LinhaQueComeca("Atendido por:"), "A VISTA   TOTAL:         0,00"), 130);
+}
+
+TEST_F(Falhas, AFailureOutsideTheToleratedKindsCancelsTheJobAndNothingPrints) {
+  const struct {
+    std::vector<std::string> sql;
+    const char* mensagem;
+  } casos[] = {
+      // A quantity of zero leaves the unit prices undefined: division by zero.
+      {{"UPDATE TABELA_NOTA2 SET QUANTIDADE = 0"}, "Ocorreu o erro 11 - Divisão por zero!"},
+      // A carrier name longer than its box cannot be padded.
+      {{"UPDATE TABELA_EMPRESA SET Usuario = 'DISTRIB'", "UPDATE TABELA_NOTA1 SET TRANSPORTADORA = 1",
+        "UPDATE TABELA_TRANS SET Nome = '" + std::string(74, 'T') + "'"},
+       "Ocorreu o erro 5 - "},
+      // A price wider than its field.
+      {{"UPDATE TABELA_NOTA2 SET QUANTIDADE = 1, VALOR = 123456789012, DESCONTO = 0"}, "Ocorreu o erro 5 - "},
+  };
+  for (const auto& caso : casos) {
+    ReciboTeste::Sql({"UPDATE TABELA_EMPRESA SET Usuario = 'LOJA'", "UPDATE TABELA_NOTA1 SET TRANSPORTADORA = NULL",
+                      "UPDATE TABELA_NOTA2 SET QUANTIDADE = 2, VALOR = 90, DESCONTO = 10"});
+    for (const auto& s : caso.sql) Sql({s});
+    const Execucao e = Imprimir();
+    EXPECT_EQ(e.status, 1) << caso.mensagem;
+    EXPECT_NE(e.erros.find(std::string("Erro: ") + caso.mensagem), std::string::npos) << e.erros;
+    EXPECT_NE(e.erros.find("A impressão foi cancelada!"), std::string::npos);
+    EXPECT_TRUE(NadaImpresso()) << caso.mensagem;
+  }
+}
+
+TEST_F(Falhas, APrinterThatCannotBeOpenedEndsWithoutAMessageBox) {
+  GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=arquivo:" + (pasta / "nada" / "r.prn").string() + "\r\n");
+  Execucao e = Imprimir();
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
+  EXPECT_NE(e.erros.find("não pôde ser aberta"), std::string::npos) << e.erros;
+
+  std::filesystem::remove(pasta / "ZARVO.INI");
+  e = Imprimir();
+  EXPECT_EQ(e.status, 1);
+}
+
+TEST_F(Falhas, SettingsTablesMissingOrEmptyStillPrint) {
+  Sql({"DROP TABLE TABELA_CONFIG"});
+  Execucao e = Imprimir();
+  EXPECT_EQ(e.status, 0) << e.erros;
+
+  Sql({"DROP TABLE Tabela_Habilita"});
+  e = Imprimir();
+  EXPECT_EQ(e.status, 0);
+  size_t mensagens = 0;
+  for (size_t p = e.erros.find("a leitura da habilitação não será realizada."); p != std::string::npos;
+       p = e.erros.find("a leitura da habilitação não será realizada.", p + 1))
+    ++mensagens;
+  EXPECT_EQ(mensagens, 124u);
+  EXPECT_FALSE(NadaImpresso());
+}
+
+TEST_F(Falhas, AnEmptySettingsTableGetsItsRowAndTheSwitchesDuringTheJob) {
+  ASSERT_EQ(Imprimir().status, 0);
+  auto b = motor::OpenDatabase(Base());
+  auto rs = b->OpenRecordset("SELECT COUNT(*) AS N FROM Tabela_Habilita");
+  EXPECT_EQ(plataforma::CLng(rs->Fields("N").Value()), 124);
+  auto cfg = b->OpenRecordset("SELECT Senha, MINHA_UN FROM TABELA_CONFIG");
+  ASSERT_FALSE(cfg->Eof());
+  EXPECT_EQ(plataforma::CLng(cfg->Fields("MINHA_UN").Value()), 1);
+}
+
+TEST_F(Falhas, TheAuxiliaryDatabaseHoldsTheQuoteTablesWhenItIsThere) {
+  // The auxiliary database sits beside the main one as PDO.MDB and has its own quote.
+  const std::string pdo = (pasta / "PDO.MDB").string();
+  CriarBaseLoja(pdo);
+  {
+    auto b = motor::OpenDatabase(pdo);
+    b->Execute("INSERT INTO TABELA_NOTA1 (LINK, Numero, Dia, StatusPDO, CLIENTE, Funcionario, FRETE) "
+               "VALUES (1, 999, #12/25/2024 08:00:00#, 0, 2, 1, 0)");
+    b->Execute("INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) "
+               "VALUES (1, 1, 'P1', 3, 30, 0, FALSE)");
+    b->Close();
+  }
+  Execucao e = Imprimir();
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_TRUE(NaColuna(Linhas()[1], 108, "Pre-venda: \x0e" "000999"));
+  EXPECT_EQ(Linhas()[3], "Cliente: CONSUMIDOR FINAL");
+
+  // One that is there and cannot be opened ends the program with its message.
+  GravarBytes(pasta / "PDO.MDB", std::string(4096, 'x'));
+  e = Imprimir();
+  EXPECT_EQ(e.status, 3);
+  EXPECT_NE(e.erros.find("Erro: Ocorreu o erro 3343 e a base de dados " + pdo + " não poderá ser utilizada."),
+            std::string::npos)
+      << e.erros;
+}
+
+}  // namespace
+}  // namespace testes
