@@ -6,6 +6,7 @@
 
 #include "ReciboTeste.h"
 #include "db/motor/Motor.h"
+#include "fixtures/LojaTeste.h"
 #include "plataforma/Texto.h"
 
 namespace testes {
@@ -89,10 +90,11 @@ TEST_F(Falhas, MissingDataShowsItsMessageAndNothingOfTheQuoteIsPrinted) {
   } casos[] = {
       {"UPDATE TABELA_NOTA1 SET LINK = 2", "O cabeçalho do orçamento não foi encontrado!"},
       {"UPDATE TABELA_NOTA2 SET SITUACAO = TRUE", "Os produtos do orçamento não foram encontrados!"},
-      {"DELETE FROM TABELA_PRO WHERE CODIGO = 'P1'", "Os produtos do orçamento não foram encontrados!"},
       {"UPDATE TABELA_NOTA1 SET CLIENTE = 9", "O cliente do orçamento não foi encontrado!"},
       {"UPDATE TABELA_NOTA1 SET Funcionario = 9", "O funcionário do orçamento não foi encontrado!"},
       {"UPDATE TABELA_NOTA1 SET Formapgto = 9", "A forma de pagamento do orçamento não foi encontrada!"},
+      // Last: an item whose product is gone is not in the items at all.
+      {"DELETE FROM TABELA_PRO WHERE CODIGO = 'P1'", "Os produtos do orçamento não foram encontrados!"},
   };
   for (const auto& caso : casos) {
     Sql({"DELETE FROM TABELA_NOTA1", "DELETE FROM TABELA_NOTA2", kLojaBase[kLojaBase.size() - 2],
