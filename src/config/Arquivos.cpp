@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
 
 namespace ModuloIntegrado {
@@ -19,6 +20,8 @@ bool Func_Arquivo_Existe(std::string_view caminho) {
     if (std::filesystem::is_directory(p, ec)) return false;
     std::ifstream arquivo(p, std::ios::in | std::ios::binary);
     return arquivo.is_open();
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;  // the user closed the window while events ran: the program ends
   } catch (...) {
     return false;
   }
