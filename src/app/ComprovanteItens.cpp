@@ -33,13 +33,6 @@ double Dividir(double a, double b) {
   return a / b;
 }
 
-std::unique_ptr<motor::Recordset> AbrirTabela(const char* tabela, const char* indice) {
-  auto rs = ModuloIntegrado::BasePrincipal()->OpenRecordset(tabela, motor::TipoRecordset::Tabela,
-                                                             motor::opcao::SomenteLeitura);
-  rs->Index(indice);
-  return rs;
-}
-
 bool Buscar(motor::Recordset& rs, const Variant& chave) {
   rs.Seek("=", {chave});
   return !rs.NoMatch();
@@ -54,7 +47,7 @@ class ImpressaoItens {
   explicit ImpressaoItens(Comprovante& c) : c_(c), p_(c.passos) {}
 
   void Executar() {
-    p_.Passo([&] { produtos_ = AbrirTabela("TABELA_PRO", "ID_PRO"); });
+    p_.Passo([&] { produtos_ = ModuloIntegrado::AbrirTabelaIndexada("TABELA_PRO", "ID_PRO", true); });
     bool fim = true;
     p_.Passo([&] { fim = Aberto(c_.itens).Eof(); });
     while (!fim) {
@@ -129,7 +122,7 @@ class ImpressaoItens {
     std::string texto;
     if (!cor.empty()) {
       p_.Passo([&] {
-        auto cores = AbrirTabela("TABELA_COR", "ID_COR");
+        auto cores = ModuloIntegrado::AbrirTabelaIndexada("TABELA_COR", "ID_COR", true);
         if (Buscar(*cores, DoItem("COR"))) texto = TextoOuVazio(Campo(*cores, "Nome")) + " / ";
         cores->Close();
       });

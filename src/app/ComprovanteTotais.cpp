@@ -44,9 +44,7 @@ std::string CampoTotal(const char* rotulo, Moeda valor, long largura) {
 std::string NomeTransportadora(Comprovante& c) {
   const Variant chave = Campo(Aberto(c.cabecalho), "TRANSPORTADORA");
   if (!Presente(chave) || Aparado(chave).empty()) return {};
-  auto rs = ModuloIntegrado::BasePrincipal()->OpenRecordset("TABELA_TRANS", motor::TipoRecordset::Tabela,
-                                                            motor::opcao::SomenteLeitura);
-  rs->Index("ID_TRANS");
+  auto rs = ModuloIntegrado::AbrirTabelaIndexada("TABELA_TRANS", "ID_TRANS", true);
   rs->Seek("=", {chave});
   std::string nome = rs->NoMatch() ? std::string() : Aparado(Campo(*rs, "Nome"));
   rs->Close();

@@ -5,21 +5,17 @@
 #include "plataforma/Interface.h"
 
 namespace recibo {
-namespace {
-
-std::string Falha(const plataforma::ErroNumerado& e) {
-  return "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "!\n";
+std::string TextoDaFalha(const plataforma::ErroNumerado& e) {
+  return "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "!";
 }
-
-}  // namespace
 
 ExecutorPassos::ExecutorPassos()
     : politica_(
           [](const plataforma::ErroNumerado& e) {
-            plataforma::MsgBox(Falha(e) + "A impressão poderá conter falhas.", plataforma::Icone::Exclamacao);
+            plataforma::MsgBox(TextoDaFalha(e) + "\nA impressão poderá conter falhas.", plataforma::Icone::Exclamacao);
           },
           [](const plataforma::ErroNumerado& e) {
-            plataforma::MsgBox(Falha(e) + "A impressão foi cancelada!", plataforma::Icone::Critico);
+            plataforma::MsgBox(TextoDaFalha(e) + "\nA impressão foi cancelada!", plataforma::Icone::Critico);
           }) {}
 
 }  // namespace recibo

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "plataforma/Erro.h"
 
 namespace recibo {
+
+// "Ocorreu o erro N - descrição!", the first line of the procedure's failure messages.
+std::string TextoDaFalha(const plataforma::ErroNumerado& e);
 
 class ExecutorPassos {
  public:

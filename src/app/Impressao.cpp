@@ -5,6 +5,7 @@
 
 #include "app/ComprovanteOrcamento.h"
 #include "app/DadosEmpresa.h"
+#include "app/ExecutorPassos.h"
 #include "app/LinhaComando.h"
 #include "config/Arquivos.h"
 #include "config/GlobaisModulo.h"
@@ -25,16 +26,12 @@ using plataforma::Icone;
 constexpr const char* kRotuloStatus = "Imprimindo comprovante de orçamento ...";
 constexpr const char* kFormaDaLinha = "CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO;]";
 
-std::string Falha(const plataforma::ErroNumerado& e) {
-  return "Ocorreu o erro " + std::to_string(e.Numero()) + " - " + e.Descricao() + "!";
-}
-
 void LerParametros(const std::string& linhaComando) {
   std::optional<ParametrosLinhaComando> p;
   try {
     p = LerLinhaComando(linhaComando);
   } catch (const plataforma::ErroNumerado& e) {
-    plataforma::MsgBox(Falha(e) + "\nA linha de comando deve ter a forma " + kFormaDaLinha + ".", Icone::Critico);
+    plataforma::MsgBox(TextoDaFalha(e) + "\nA linha de comando deve ter a forma " + kFormaDaLinha + ".", Icone::Critico);
     plataforma::EncerrarPrograma(saida::LinhaRejeitada);
   }
   if (!p) {
@@ -55,7 +52,7 @@ void AbrirBasePrincipal() {
     ModuloIntegrado::BasePrincipal() =
         motor::OpenDatabase(ModuloIntegrado::CaminhoBase(), false, false, ModuloIntegrado::Func_Conexao_Senha_Base());
   } catch (const plataforma::ErroNumerado& e) {
-    plataforma::MsgBox(Falha(e) + "\nA base de dados " + ModuloIntegrado::CaminhoBase() + " não pôde ser aberta.",
+    plataforma::MsgBox(TextoDaFalha(e) + "\nA base de dados " + ModuloIntegrado::CaminhoBase() + " não pôde ser aberta.",
                        Icone::Critico);
     plataforma::EncerrarPrograma(saida::FalhaBase);
   }

@@ -23,15 +23,9 @@ motor::Database& Base() {
   return *base;
 }
 
-// Opens the table with the default kind into `rs` and sets its index.
-void AbrirIndexado(std::unique_ptr<motor::Recordset>& rs, const char* tabela, const char* indice) {
-  rs = Base().OpenRecordset(tabela);
-  rs->Index(indice);
-}
-
 bool Buscar(std::unique_ptr<motor::Recordset>& rs, const char* tabela, const char* indice, int32_t codigo,
             bool semChaveEncontra) {
-  AbrirIndexado(rs, tabela, indice);
+  rs = AbrirTabelaIndexada(tabela, indice);
   if (semChaveEncontra && codigo <= 0) return true;
   rs->Seek("=", {plataforma::Variant(codigo)});
   return !rs->NoMatch();
@@ -63,7 +57,7 @@ int32_t Func_Buscar_Categoria() {
   const plataforma::Variant categoria = RsCliente()->Fields("CATEGORIA").Value();
   if (categoria.IsNull() || (categoria.IsString() && categoria.ComoString()->empty())) return 0;
   auto& rs = RsCategoria();
-  AbrirIndexado(rs, "TABELA_CATEG", "ID_CATEG");
+  rs = AbrirTabelaIndexada("TABELA_CATEG", "ID_CATEG");
   int32_t desconto = 0;
   rs->Seek("=", {categoria});
   if (!rs->NoMatch()) {
@@ -72,6 +66,14 @@ int32_t Func_Buscar_Categoria() {
   }
   FecharRegistros(rs);
   return desconto;
+}
+
+std::unique_ptr<motor::Recordset> AbrirTabelaIndexada(const char* tabela, const char* indice, bool somenteLeitura) {
+  // The default kind is a table record set for a local table.
+  auto rs = somenteLeitura ? Base().OpenRecordset(tabela, motor::TipoRecordset::Tabela, motor::opcao::SomenteLeitura)
+                           : Base().OpenRecordset(tabela);
+  rs->Index(indice);
+  return rs;
 }
 
 void FecharRegistros(std::unique_ptr<motor::Recordset>& rs) noexcept {

@@ -29,6 +29,11 @@ bool Func_Buscar_Transportadora(int32_t& vCodigo);
 // without a category, for a category not found or an empty discount.
 int32_t Func_Buscar_Categoria();
 
+// A code table of the main database opened as a table record set on its index; the
+// lookups open theirs with the default options, the receipt's own read-only.
+std::unique_ptr<motor::Recordset> AbrirTabelaIndexada(const char* tabela, const char* indice,
+                                                      bool somenteLeitura = false);
+
 // Closes a record set and forgets it; failures are ignored.
 void FecharRegistros(std::unique_ptr<motor::Recordset>& rs) noexcept;
 
