@@ -4,16 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/PastaTemporaria.h"
+#include "fixtures/ServidorX.h"
 #include "plataforma/Interface.h"
 
 #if __has_include(<gtk/gtk.h>)
 
 #include <gtk/gtk.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -25,62 +21,6 @@ namespace plataforma {
 namespace {
 
 const std::string kRotulo = "Imprimindo comprovante de orçamento ...";
-
-// An Xvfb of our own. -displayfd lets the server pick a free display number and tell
-// it once it accepts connections, so parallel test processes never race for one.
-class ServidorX {
- public:
-  // Empty on success, else why the server could not be started.
-  std::string Iniciar() {
-    int tubo[2];
-    if (pipe(tubo) != 0) return "pipe falhou";
-    pid_ = fork();
-    if (pid_ < 0) return "fork falhou";
-    if (pid_ == 0) {
-      close(tubo[0]);
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test
-      const std::string fd = std::to_string(tubo[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-             "1024x768x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(tubo[1]);
-    std::string numero;
-    pollfd espera{tubo[0], POLLIN, 0};
-    while (numero.find('\n') == std::string::npos && poll(&espera, 1, 30000) > 0) {
-      char bloco[32];
-      const ssize_t n = read(tubo[0], bloco, sizeof bloco);
-      if (n <= 0) break;
-      numero.append(bloco, static_cast<size_t>(n));
-    }
-    close(tubo[0]);
-    if (numero.empty() || numero.find('\n') == std::string::npos) {
-      int estado = 0;
-      kill(pid_, SIGTERM);
-      waitpid(pid_, &estado, 0);
-      pid_ = -1;
-      if (WIFEXITED(estado) && WEXITSTATUS(estado) == 127) {
-        return "Xvfb não está instalado (scripts/instalar-dependencias o instala)";
-      }
-      return "Xvfb não informou o número da tela";
-    }
-    tela_ = ":" + numero.substr(0, numero.find('\n'));
-    return "";
-  }
-
-  const std::string& Tela() const { return tela_; }
-
-  ~ServidorX() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string tela_;
-};
 
 std::vector<GtkWidget*> Filhos(GtkWidget* w) {
   std::vector<GtkWidget*> filhos;
@@ -154,7 +94,7 @@ class InterfaceGtkTeste : public ::testing::Test {
   static void SetUpTestSuite() {
     const char* tela = std::getenv("DISPLAY");
     if (servidor_ || (tela && *tela)) return;
-    servidor_ = std::make_unique<ServidorX>();
+    servidor_ = std::make_unique<testes::ServidorX>();
     erro_ = servidor_->Iniciar();
     if (!erro_.empty()) return;
     setenv("DISPLAY", servidor_->Tela().c_str(), 1);
@@ -175,7 +115,7 @@ class InterfaceGtkTeste : public ::testing::Test {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   }
 
-  static inline std::unique_ptr<ServidorX> servidor_;
+  static inline std::unique_ptr<testes::ServidorX> servidor_;
   static inline std::string erro_;
   std::unique_ptr<Interface> ui_;
 };
