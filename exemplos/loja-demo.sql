@@ -10,9 +10,10 @@ INSERT INTO TABELA_EMPRESA (Usuario, Nome, Endereco, Bairro, Cidade, UF, Telefon
   'Campinas', 'SP', '(19) 3255-0142', '27481536000124', '244512908117', 1, '100-00001');
 
 -- The store's settings row as the suite creates it, for a shop in São Paulo. Senha is
--- left out: the program fills it in. Tabela_Habilita stays empty: the program adds each
--- switch with its default, so the freight line of the totals (switch 9027, off by
--- default) is not printed; the freight still counts in the total.
+-- left out: the program fills it in. Of the feature switches only the freight line of the
+-- totals (9027, off by default) is set; the program adds every other switch with its
+-- default.
+INSERT INTO Tabela_Habilita (Codigo, Funcionario, habilitado) VALUES (9027, 0, TRUE);
 INSERT INTO TABELA_CONFIG (Situacao_Tributaria_ICM_Saida_NE, Aliquota_ICM_Saida_NE,
   Base_ICM_Saida_NE, MargemLucro, UF, Tamanho_codigo, Desconto, UltimoCodPro, TaxaJuros,
   Imposto, DigitosInicio, DigitosCodigo, DigitosPreco, Percent1, Percent2, Percent3,
