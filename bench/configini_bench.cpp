@@ -1,11 +1,16 @@
 // Creating the station settings from a complete settings file, against reading that file
-// once. Creation makes one profile read per key (about two hundred, each opening and
-// scanning the file), ten regional-settings writes and the advertisement-file test; the
-// baselines read the same file once, whole into memory, and once more with one pass that
-// splits it into sections and keys. The counter "vezes_ler_uma_vez" on the creation is
-// its time over that of reading and splitting the file once.
+// once. Creation makes one profile read per key (about two hundred, each looking at the
+// file once and searching what was kept of it), ten regional-settings writes that find
+// their values already there, and the advertisement-file test; the baselines read the
+// same file once, whole into memory, and once more with one pass that splits it into
+// sections and keys. The counter "vezes_ler_uma_vez" is a benchmark's time over that of
+// reading and splitting the file once.
+//
+// The profile reads must see every change of the file, so each one asks the system for
+// the file's state: BM_OlharOArquivoACadaChave is that cost alone, one stat per key.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +35,11 @@ class Estacao {
  public:
   Estacao() {
     estacao_.Gravar("ZARVO.INI", testes::kZarvoIniCompleto);
-    ModuloIntegrado::configINI primeiro;  // writes the regional settings once
+    { ModuloIntegrado::configINI primeiro; }  // writes the regional settings once
+    // Files written a moment ago are not kept between reads; a station's are older.
+    for (const char* nome : {"ZARVO.INI", "win.ini"})
+      std::filesystem::last_write_time(estacao_.Pasta() / nome,
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
 
   std::filesystem::path Arquivo() const { return estacao_.Pasta() / "ZARVO.INI"; }
@@ -83,6 +92,25 @@ void BM_CriarConfigINI(benchmark::State& state) {
   state.counters["vezes_ler_uma_vez"] = total / static_cast<double>(state.iterations()) / lerUmaVez;
 }
 BENCHMARK(BM_CriarConfigINI)->Unit(benchmark::kMicrosecond);
+
+void BM_OlharOArquivoACadaChave(benchmark::State& state) {
+  Estacao estacao;
+  const double lerUmaVez = SegundosDeLerUmaVez(estacao.Arquivo());
+  const size_t chaves = LerEDividir(estacao.Arquivo()).size();
+  const std::string caminho = estacao.Arquivo().string();
+  double total = 0;
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < chaves; ++i) {
+      struct stat st {};
+      benchmark::DoNotOptimize(::stat(caminho.c_str(), &st));
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  }
+  state.counters["vezes_ler_uma_vez"] = total / static_cast<double>(state.iterations()) / lerUmaVez;
+  state.counters["chaves"] = static_cast<double>(chaves);
+}
+BENCHMARK(BM_OlharOArquivoACadaChave)->Unit(benchmark::kMicrosecond);
 
 void BM_LerArquivoInteiroUmaVez(benchmark::State& state) {
   Estacao estacao;

@@ -1,9 +1,12 @@
 // Reading the station settings as the settings object does on creation: about two
-// hundred separate profile reads of one realistic file, each opening and scanning it;
-// and one profile write, which replaces the file atomically.
+// hundred separate profile reads of one realistic file, each looking at the file and
+// searching what was kept of it; and one profile write, which replaces the file
+// atomically.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +73,12 @@ std::string ArquivoDaEstacao() {
 
 // The settings file in a scratch folder standing for the Windows folder, for the whole run.
 struct PastaDoBanco {
-  PastaDoBanco() { testes::GravarBytes(pasta / "ZARVO.INI", ArquivoDaEstacao()); }
+  PastaDoBanco() {
+    testes::GravarBytes(pasta / "ZARVO.INI", ArquivoDaEstacao());
+    // As old as a station's file: one written a moment ago is not kept between reads.
+    std::filesystem::last_write_time(pasta / "ZARVO.INI",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   testes::PastaTemporaria pasta;
   testes::VariavelDeAmbiente windows{"ZARVO_PASTA_WINDOWS", pasta.Caminho().string()};
 };

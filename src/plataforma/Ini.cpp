@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "plataforma/ArquivoAtomico.h"
-#include "plataforma/IniTexto.h"
+#include "plataforma/IniEmMemoria.h"
 #include "plataforma/Texto.h"
 
 namespace plataforma {
@@ -30,6 +30,22 @@ std::filesystem::path PastaPessoal() {
       achado->pw_dir)
     return achado->pw_dir;
   return ".";
+}
+
+// What std::filesystem::path's "/" gives for a name without "/", without taking either
+// side apart: every read of a setting builds the file's path.
+std::string Juntar(std::string_view pasta, std::string_view nome) {
+  std::string r(pasta);
+  if (!r.empty() && r.back() != '/') r.push_back('/');
+  r.append(nome);
+  return r;
+}
+
+std::string TextoDaPastaWindows() {
+  if (const char* p = std::getenv("ZARVO_PASTA_WINDOWS"); p && *p) return p;
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+  if (const char* p = std::getenv("XDG_CONFIG_HOME"); p && *p == '/') return Juntar(p, "zarvo");
+  return (PastaPessoal() / ".config" / "zarvo").native();
 }
 
 // Windows file names ignore letter case: "ZARVO.INI" finds a "zarvo.ini" kept by a
@@ -70,6 +86,17 @@ class TrancaDaPasta {
   int fd_;
 };
 
+// The file that a name stands for, looked at. A bare name that is in the Windows folder
+// as given, as the station's files are, costs one stat; the rest take the way of
+// CaminhoPerfil.
+ini::Olhada OlharPerfil(std::string_view arquivo) {
+  if (NomeSemPasta(arquivo)) {
+    ini::Olhada exato = ini::Olhar(Juntar(TextoDaPastaWindows(), arquivo));
+    if (exato.existe) return exato;
+  }
+  return ini::Olhar(CaminhoPerfil(arquivo).native());
+}
+
 bool TemQuebraOuNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 // Names that the file could not give back are refused rather than written wrong.
@@ -81,13 +108,7 @@ bool NomesGravaveis(std::string_view secao, std::string_view chave) {
 
 }  // namespace
 
-std::filesystem::path PastaWindows() {
-  if (const char* p = std::getenv("ZARVO_PASTA_WINDOWS"); p && *p) return p;
-  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
-  if (const char* p = std::getenv("XDG_CONFIG_HOME"); p && *p == '/')
-    return std::filesystem::path(p) / "zarvo";
-  return PastaPessoal() / ".config" / "zarvo";
-}
+std::filesystem::path PastaWindows() { return TextoDaPastaWindows(); }
 
 std::filesystem::path CaminhoPerfil(std::string_view arquivo) {
   arquivo = ini::AteNul(arquivo);
@@ -107,16 +128,15 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
   if (tamanho <= 0) return 0;
   const auto maximo = static_cast<unsigned long>(tamanho - 1);
 
-  std::string bytes;
   arquivo = ini::AteNul(arquivo);
-  if (!arquivo.empty() && LerArquivoInteiro(CaminhoPerfil(arquivo), bytes)) {
-    const auto achado = ini::ProcurarValor(bytes, ParaWindows1252(ini::AteNul(secao)),
-                                           ParaWindows1252(ini::AteNul(chave)));
-    if (achado) {
-      // One byte of the code page is one character, so the cut can be made on bytes.
-      valor = DeWindows1252(achado->substr(0, std::min<unsigned long>(achado->size(), maximo)));
-      return Len(valor);
-    }
+  const auto indice = arquivo.empty() ? nullptr : ini::ArquivoLido(OlharPerfil(arquivo));
+  const auto* achado = indice ? indice->Procurar(ParaWindows1252(ini::AteNul(secao)),
+                                                 ParaWindows1252(ini::AteNul(chave)))
+                              : nullptr;
+  if (achado) {
+    // One byte of the code page is one character, so the cut can be made on bytes.
+    valor = DeWindows1252(achado->valor.substr(0, std::min<unsigned long>(achado->valor.size(), maximo)));
+    return Len(valor);
   }
   valor = Left(ini::AteNul(padrao), static_cast<long>(maximo));
   return Len(valor);
@@ -130,6 +150,17 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   // nobody wrote): the value ends at the first one.
   const size_t quebra = valor.find_first_of(std::string_view("\r\n\0", 3));
   if (quebra != std::string_view::npos) valor = valor.substr(0, quebra);
+  const std::string secao1252 = ParaWindows1252(secao), chave1252 = ParaWindows1252(chave),
+                    valor1252 = ParaWindows1252(valor);
+
+  // Saving the value the file already has (the regional settings, on every start)
+  // leaves the file alone, but answers as a write would. Finding that out needs no turn
+  // among the writers: files are only ever replaced whole.
+  if (const ini::Olhada olhada = OlharPerfil(arquivo); olhada.existe) {
+    const auto indice = ini::ArquivoLido(olhada);
+    const auto* atual = indice ? indice->Procurar(secao1252, chave1252) : nullptr;
+    if (atual && atual->escrito == valor1252) return !ArquivoSomenteLeitura(olhada.caminho);
+  }
 
   if (NomeSemPasta(arquivo)) {
     std::error_code ec;
@@ -146,12 +177,14 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   } else if (errno != ENOENT) {
     return false;
   }
-  const std::string depois = ini::ComValor(antes, ParaWindows1252(secao), ParaWindows1252(chave),
-                                           ParaWindows1252(valor));
-  // Saving the same value again (the regional settings on every start) leaves the file
-  // alone, but answers as a write would.
+  const std::string depois = ini::ComValor(antes, secao1252, chave1252, valor1252);
+  // Another writer may have set the value meanwhile.
   if (existe && depois == antes) return !ArquivoSomenteLeitura(caminho);
-  return SubstituirArquivo(caminho, depois);
+  const bool gravou = SubstituirArquivo(caminho, depois);
+  // What was kept of the file is stale now; dropping it lets the next read take the new
+  // file without relying on the file system's times.
+  ini::EsquecerArquivo(caminho.native());
+  return gravou;
 }
 
 }  // namespace plataforma

@@ -28,6 +28,8 @@ std::filesystem::path CaminhoPerfil(std::string_view arquivo);
 // without "=" and broken headers are never keys; IniTexto.h tells how lines read.
 // The default is copied as given, blanks included (a default of one blank gives one
 // blank). tamanho <= 0 gives the empty text and 0. Text passed in ends at its first NUL.
+// Each read sees the file as it is at that moment; what was taken apart of it is kept
+// between reads while the file stays the same (IniEmMemoria.h).
 long LerPerfil(std::string_view secao, std::string_view chave, std::string_view padrao,
                std::string& valor, long tamanho, std::string_view arquivo);
 

@@ -1,6 +1,8 @@
 #include "plataforma/IniTexto.h"
 
 #include <array>
+#include <unordered_set>
+#include <utility>
 
 #include "plataforma/Texto.h"
 
@@ -144,6 +146,14 @@ Local Localizar(std::string_view conteudo, std::string_view secao, std::string_v
   return r;
 }
 
+// The name as MesmoNome sees it: without the blanks around it, every byte in upper
+// case. Two names are the same exactly when these texts are equal.
+void AcrescentarDobrado(std::string& destino, std::string_view nome) {
+  nome = SemBrancos(nome);
+  const auto& m = TabelaDeMaiusculas();
+  for (char c : nome) destino.push_back(static_cast<char>(m[static_cast<unsigned char>(c)]));
+}
+
 }  // namespace
 
 std::string_view AteNul(std::string_view s) {
@@ -168,6 +178,53 @@ std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::st
   const Local local = Localizar(conteudo, secao, chave);
   if (!local.achouChave) return std::nullopt;
   return local.chave.valor;
+}
+
+Indice::Indice(std::string conteudo) : conteudo_(std::move(conteudo)) {
+  const std::string_view s(conteudo_);
+  std::unordered_set<std::string> secoesVistas;
+  std::string nome;
+  size_t tamanhoDaSecao = 0;  // bytes of `nome` that hold the section and its NUL
+  bool dentro = false;
+  size_t pos = 0;
+  Linha l;
+  while (ProximaLinha(s, pos, l)) {
+    const std::string_view texto = s.substr(l.inicio, l.fim - l.inicio);
+    if (!dentro && !PodeSerSecao(texto)) continue;
+    const Classe c = Classificar(texto);
+    if (c.tipo == Tipo::Secao) {
+      nome.clear();
+      AcrescentarDobrado(nome, c.nome);
+      // A section that appeared before is never searched: Localizar stops at its first.
+      dentro = secoesVistas.insert(nome).second;
+      nome.push_back('\0');
+      tamanhoDaSecao = nome.size();
+      continue;
+    }
+    if (!dentro || c.tipo != Tipo::Chave || c.nome.empty()) continue;
+    nome.resize(tamanhoDaSecao);
+    AcrescentarDobrado(nome, c.nome);
+    const size_t depoisDoIgual = l.inicio + c.depoisDoIgual;
+    chaves_.try_emplace(nome, Chave{c.valor, s.substr(depoisDoIgual, l.fim - depoisDoIgual)});
+  }
+}
+
+const Indice::Chave* Indice::Procurar(std::string_view secao, std::string_view chave) const {
+  // No line of the file holds a NUL in a name, and one in the request would make the
+  // joined name ambiguous.
+  constexpr std::string_view kNul("\0", 1);
+  if (SemBrancos(chave).empty() || secao.find(kNul) != std::string_view::npos ||
+      chave.find(kNul) != std::string_view::npos)
+    return nullptr;
+  // Settings are read a couple of hundred at a time; the name is built in one buffer per
+  // thread rather than in a new string each time.
+  thread_local std::string nome;
+  nome.clear();
+  AcrescentarDobrado(nome, secao);
+  nome.push_back('\0');
+  AcrescentarDobrado(nome, chave);
+  const auto it = chaves_.find(std::string_view(nome));
+  return it == chaves_.end() ? nullptr : &it->second;
 }
 
 std::string ComValor(std::string_view conteudo, std::string_view secao, std::string_view chave,

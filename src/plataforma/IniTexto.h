@@ -16,9 +16,11 @@
 // - With the same section twice, only the first counts; inside it the first key wins.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace plataforma::ini {
 
@@ -34,6 +36,35 @@ std::string_view AteNul(std::string_view s);
 // the key is missing, or when `chave` is empty.
 std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::string_view secao,
                                               std::string_view chave);
+
+// Every key of one file, taken by the same rules as ProcurarValor, for a file that is
+// read many times: one walk over the file builds it, and each lookup is then one
+// search instead of a walk. The values point into the bytes that the index holds.
+class Indice {
+ public:
+  explicit Indice(std::string conteudo);
+  Indice(const Indice&) = delete;
+  Indice& operator=(const Indice&) = delete;
+
+  struct Chave {
+    std::string_view valor;    // what ProcurarValor gives
+    std::string_view escrito;  // every byte after the "=" up to the line end: what ComValor replaces
+  };
+
+  // The key that ProcurarValor(conteudo, secao, chave) and ComValor take; nullptr when
+  // ProcurarValor finds nothing.
+  const Chave* Procurar(std::string_view secao, std::string_view chave) const;
+
+ private:
+  std::string conteudo_;
+  // Section and key names compared without letter case or blanks, joined by a NUL that
+  // no name holds; only the first section of a name and its first key of a name count.
+  struct Hash {
+    using is_transparent = void;  // so that a lookup needs no std::string of its own
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Chave, Hash, std::equal_to<>> chaves_;
+};
 
 // The file with the key set to `valor`. An existing key keeps everything up to and
 // including its "="; what followed is replaced. A missing key goes after the last
