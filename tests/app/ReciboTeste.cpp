@@ -50,6 +50,12 @@ const std::vector<std::string> kLojaBase = {
 
 Execucao ExecutarPrograma(const std::vector<std::string>& argumentos, const std::filesystem::path& pasta,
                           const std::map<std::string, std::optional<std::string>>& ambiente) {
+  return ExecutarComando(ZARVO_PROGRAMA, argumentos, pasta, ambiente);
+}
+
+Execucao ExecutarComando(const std::string& programa, const std::vector<std::string>& argumentos,
+                         const std::filesystem::path& pasta,
+                         const std::map<std::string, std::optional<std::string>>& ambiente) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string par = *e;
@@ -68,7 +74,7 @@ Execucao ExecutarPrograma(const std::vector<std::string>& argumentos, const std:
   for (auto& t : textosEnv) envp.push_back(t.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args = {ZARVO_PROGRAMA};
+  std::vector<std::string> args = {programa};
   args.insert(args.end(), argumentos.begin(), argumentos.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -27,6 +27,10 @@ struct Execucao {
 // (an empty optional removes the variable) and no standard input.
 Execucao ExecutarPrograma(const std::vector<std::string>& argumentos, const std::filesystem::path& pasta,
                           const std::map<std::string, std::optional<std::string>>& ambiente = {});
+// The same for another of the project's programs, given by its path.
+Execucao ExecutarComando(const std::string& programa, const std::vector<std::string>& argumentos,
+                         const std::filesystem::path& pasta,
+                         const std::map<std::string, std::optional<std::string>>& ambiente = {});
 
 // The rows every test store starts with: the store "LOJA", customer 1 (address,
 // telephone, CIC and IE, a delivery address), customer 2 "CONSUMIDOR FINAL" with nothing
