@@ -3,10 +3,14 @@
 // variant); two follow the switch obtained just before them.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "config/Func_Habilitacao.h"
+#include "config/GlobaisModulo.h"
+#include "db/motor/Database.h"
 #include "config/VariantesLoja.h"
 #include "config/configBASE.h"
 #include "plataforma/Erro.h"
@@ -176,11 +180,39 @@ bool PadraoDe(const C& c, const Habilitacao& h) {
   return h.padrao;
 }
 
+// The store-wide switches already stored, read in one query: opening the table and
+// seeking once per switch costs most of a print job. Only a table that Func_Habilitacao
+// could seek (it has its index) is read this way, so that a damaged table still gives
+// that routine's message for each switch; a value that is not a truth value goes
+// through the routine too.
+std::map<int32_t, bool> HabilitacoesGuardadas() {
+  std::map<int32_t, bool> guardadas;
+  if (!BasePrincipal()) return guardadas;
+  plataforma::PularSeFalhar([&] {
+    motor::Database& base = *BasePrincipal();
+    base.OpenRecordset("Tabela_Habilita", motor::TipoRecordset::Tabela)->Index("id_habilita");
+    auto rs = base.OpenRecordset("SELECT Codigo, habilitado FROM Tabela_Habilita WHERE Funcionario = 0",
+                                 motor::TipoRecordset::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const plataforma::Variant codigo = rs->Fields("Codigo").Value();
+      const plataforma::Variant valor = rs->Fields("habilitado").Value();
+      if (codigo.IsNull() || valor.IsNull() || !plataforma::IsNumeric(valor)) continue;
+      guardadas.emplace(plataforma::CLng(codigo), plataforma::CBool(valor));
+    }
+  });
+  return guardadas;
+}
+
 }  // namespace
 
 void configBASE::ObterHabilitacoes() {
+  const std::map<int32_t, bool> guardadas = HabilitacoesGuardadas();
   for (const Habilitacao& h : Tabela()) {
     plataforma::PularSeFalhar([&] {
+      if (const auto achada = guardadas.find(h.codigo); achada != guardadas.end()) {
+        this->*h.propriedade = achada->second;
+        return;
+      }
       int32_t codigo = h.codigo;
       int32_t funcionario = 0;  // the store-wide value
       bool atualizar = false;
