@@ -1,13 +1,15 @@
 // Creating the station settings from a complete settings file, against reading that file
-// once. Creation makes one profile read per key (about two hundred, each looking at the
-// file once and searching what was kept of it), ten regional-settings writes that find
-// their values already there, and the advertisement-file test; the baselines read the
-// same file once, whole into memory, and once more with one pass that splits it into
-// sections and keys. The counter "vezes_ler_uma_vez" is a benchmark's time over that of
-// reading and splitting the file once.
+// once. Creation makes one profile read per key (about two hundred, in one LoteDePerfil:
+// the file is looked at by the first and the rest search what was taken apart then),
+// ten regional-settings writes that find their values already there, and the
+// advertisement-file test; the baselines read the same file once, whole into memory,
+// and once more with one pass that splits it into sections and keys. The counter
+// "vezes_ler_uma_vez" is a benchmark's time over that of reading and splitting the file
+// once.
 //
-// The profile reads must see every change of the file, so each one asks the system for
-// the file's state: BM_OlharOArquivoACadaChave is that cost alone, one stat per key.
+// Outside a LoteDePerfil each profile read asks the system for the file's state, to see
+// every change: BM_OlharOArquivoACadaChave is that cost alone, one stat per key, which
+// the scope saves.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -134,5 +136,26 @@ void BM_LerPerfilUmaChave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LerPerfilUmaChave)->Unit(benchmark::kMicrosecond);
+
+// The same read inside a LoteDePerfil, where the file was already looked at: what is
+// left of a read once the stat is saved.
+void BM_LerPerfilUmaChaveNoLote(benchmark::State& state) {
+  Estacao estacao;
+  const plataforma::LoteDePerfil lote;
+  std::string valor;
+  for (auto _ : state) {
+    plataforma::LerPerfil("TEF", "UltNota_1_TipoTransacao", "0", valor, 3, "ZARVO.INI");
+    benchmark::DoNotOptimize(valor);
+  }
+}
+BENCHMARK(BM_LerPerfilUmaChaveNoLote)->Unit(benchmark::kMicrosecond);
+
+// One regional-settings write that finds its value already there, ten of which creation
+// makes.
+void BM_GravarPerfilValorQueJaEsta(benchmark::State& state) {
+  Estacao estacao;
+  for (auto _ : state) benchmark::DoNotOptimize(plataforma::GravarPerfil("intl", "sDecimal", ",", "win.ini"));
+}
+BENCHMARK(BM_GravarPerfilValorQueJaEsta)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,10 @@
 namespace ModuloIntegrado {
 
 configINI::configINI() {
+  // A load is one logical reading of the settings: each file is looked at once. A change
+  // made by another program during these few hundred microseconds is seen by the next
+  // load; the writes below are seen at once.
+  const plataforma::LoteDePerfil lote;
   CarregarChaves();
   GravarConfiguracoesRegionais();
   plataforma::PularSeFalhar([&] { LerPropagandas(); });

@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/IniEmMemoria.h"
@@ -86,16 +88,44 @@ class TrancaDaPasta {
   int fd_;
 };
 
+// Where a name points before any folder is searched: a bare name in the Windows folder,
+// any other path as given.
+std::string CaminhoDireto(std::string_view arquivo) {
+  return NomeSemPasta(arquivo) ? Juntar(TextoDaPastaWindows(), arquivo) : std::string(arquivo);
+}
+
 // The file that a name stands for, looked at. A bare name that is in the Windows folder
 // as given, as the station's files are, costs one stat; the rest take the way of
 // CaminhoPerfil.
-ini::Olhada OlharPerfil(std::string_view arquivo) {
-  if (NomeSemPasta(arquivo)) {
-    ini::Olhada exato = ini::Olhar(Juntar(TextoDaPastaWindows(), arquivo));
-    if (exato.existe) return exato;
-  }
+ini::Olhada OlharPerfil(std::string_view arquivo, std::string direto) {
+  ini::Olhada exato = ini::Olhar(std::move(direto));
+  if (exato.existe || !NomeSemPasta(arquivo)) return exato;
   return ini::Olhar(CaminhoPerfil(arquivo).native());
 }
+
+ini::Olhada OlharPerfil(std::string_view arquivo) { return OlharPerfil(arquivo, CaminhoDireto(arquivo)); }
+
+// What the file holds, for a read. Inside a LoteDePerfil a name already looked at is
+// not looked at again: the scope is one reading of the file.
+std::shared_ptr<const ini::Indice> IndiceParaLer(std::string_view arquivo) {
+  if (!ini::LoteAberto()) return ini::ArquivoLido(OlharPerfil(arquivo));
+  std::string direto = CaminhoDireto(arquivo);
+  if (auto visto = ini::VistoNoLote(direto)) return *std::move(visto);
+  // Counted before the look: a write that ends after it voids the note.
+  const uint64_t gravacoes = ini::GravacoesAteAgora();
+  auto indice = ini::ArquivoLido(OlharPerfil(arquivo, direto));
+  ini::AnotarNoLote(direto, indice, gravacoes);
+  return indice;
+}
+
+// Every write, done, refused or needless, ends the scopes' trust in what they saw.
+class FimDaGravacao {
+ public:
+  FimDaGravacao() = default;
+  ~FimDaGravacao() { ini::GravacaoTerminada(); }
+  FimDaGravacao(const FimDaGravacao&) = delete;
+  FimDaGravacao& operator=(const FimDaGravacao&) = delete;
+};
 
 bool TemQuebraOuNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
@@ -109,6 +139,9 @@ bool NomesGravaveis(std::string_view secao, std::string_view chave) {
 }  // namespace
 
 std::filesystem::path PastaWindows() { return TextoDaPastaWindows(); }
+
+LoteDePerfil::LoteDePerfil() { ini::AbrirLote(); }
+LoteDePerfil::~LoteDePerfil() { ini::FecharLote(); }
 
 std::filesystem::path CaminhoPerfil(std::string_view arquivo) {
   arquivo = ini::AteNul(arquivo);
@@ -129,7 +162,7 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
   const auto maximo = static_cast<unsigned long>(tamanho - 1);
 
   arquivo = ini::AteNul(arquivo);
-  const auto indice = arquivo.empty() ? nullptr : ini::ArquivoLido(OlharPerfil(arquivo));
+  const auto indice = arquivo.empty() ? nullptr : IndiceParaLer(arquivo);
   const auto* achado = indice ? indice->Procurar(ParaWindows1252(ini::AteNul(secao)),
                                                  ParaWindows1252(ini::AteNul(chave)))
                               : nullptr;
@@ -144,6 +177,8 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
 
 bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
                   std::string_view arquivo) {
+  // Declared first, so that it runs once the file on disk is the new one.
+  const FimDaGravacao fim;
   if (arquivo.empty() || arquivo.find('\0') != std::string_view::npos) return false;
   if (!NomesGravaveis(secao, chave)) return false;
   // A line break in the value would start a line of its own (a key or a section that

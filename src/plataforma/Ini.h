@@ -28,8 +28,9 @@ std::filesystem::path CaminhoPerfil(std::string_view arquivo);
 // without "=" and broken headers are never keys; IniTexto.h tells how lines read.
 // The default is copied as given, blanks included (a default of one blank gives one
 // blank). tamanho <= 0 gives the empty text and 0. Text passed in ends at its first NUL.
-// Each read sees the file as it is at that moment; what was taken apart of it is kept
-// between reads while the file stays the same (IniEmMemoria.h).
+// Each read sees the file as it is at that moment, or, inside a LoteDePerfil, as it was
+// when first read in it; what was taken apart of it is kept between reads while the
+// file stays the same (IniEmMemoria.h).
 long LerPerfil(std::string_view secao, std::string_view chave, std::string_view padrao,
                std::string& valor, long tamanho, std::string_view arquivo);
 
@@ -43,5 +44,19 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
 // A new key is written with the blanks around its name removed.
 bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
                   std::string_view arquivo);
+
+// One reading of profile files made of many reads. While a guard is alive, the reads of
+// its thread look at a file (stat) once, the first time its name is read, and then take
+// its values from what was taken apart then: a change made by another program after that
+// look shows only once the outermost guard has ended. A GravarPerfil of this process, of
+// any file and in any thread, shows at once: the next read looks at its file again.
+// Guards may be nested; outside them every read looks at the file.
+class LoteDePerfil {
+ public:
+  LoteDePerfil();
+  ~LoteDePerfil();
+  LoteDePerfil(const LoteDePerfil&) = delete;
+  LoteDePerfil& operator=(const LoteDePerfil&) = delete;
+};
 
 }  // namespace plataforma

@@ -1,6 +1,7 @@
 #include "plataforma/IniEmMemoria.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,29 @@ Guardados& DoProcesso() {
   return guardados;
 }
 
+// Profile writes of every thread, counted; a note of a scope holds the count it was
+// taken under, so a write anywhere in the process makes every note of every scope void.
+std::atomic<uint64_t> gravacoes{0};
+
+// The scope of one thread. Its notes live until the outermost guard ends: an inner
+// guard belongs to the same reading as the outer one.
+struct Lote {
+  int abertos = 0;
+  struct Nota {
+    std::string nome;
+    std::shared_ptr<const Indice> indice;
+    uint64_t gravacoes;
+  };
+  std::vector<Nota> notas;
+
+  Nota* Achar(std::string_view nome) {
+    const auto it = std::find_if(notas.begin(), notas.end(), [&](const Nota& n) { return n.nome == nome; });
+    return it == notas.end() ? nullptr : &*it;
+  }
+};
+
+thread_local Lote lote;
+
 }  // namespace
 
 Olhada Olhar(std::string caminho) {
@@ -140,5 +164,34 @@ std::shared_ptr<const Indice> ArquivoLido(const Olhada& olhada) {
 }
 
 void EsquecerArquivo(std::string_view caminho) { DoProcesso().Esquecer(caminho); }
+
+void AbrirLote() { ++lote.abertos; }
+
+void FecharLote() {
+  if (--lote.abertos == 0) lote.notas.clear();
+}
+
+bool LoteAberto() { return lote.abertos > 0; }
+
+std::optional<std::shared_ptr<const Indice>> VistoNoLote(std::string_view nome) {
+  if (lote.abertos == 0) return std::nullopt;
+  const Lote::Nota* nota = lote.Achar(nome);
+  if (!nota || nota->gravacoes != gravacoes.load()) return std::nullopt;
+  return nota->indice;
+}
+
+uint64_t GravacoesAteAgora() { return gravacoes.load(); }
+
+void AnotarNoLote(std::string_view nome, std::shared_ptr<const Indice> indice, uint64_t gravacoesAntes) {
+  if (lote.abertos == 0) return;
+  if (Lote::Nota* nota = lote.Achar(nome)) {
+    nota->indice = std::move(indice);
+    nota->gravacoes = gravacoesAntes;
+  } else {
+    lote.notas.push_back({std::string(nome), std::move(indice), gravacoesAntes});
+  }
+}
+
+void GravacaoTerminada() { gravacoes.fetch_add(1); }
 
 }  // namespace plataforma::ini

@@ -1,11 +1,13 @@
 // Profile reads of files kept in memory: a change made by this process or by any other
-// program shows in the next read, and what is read is what a walk over the file finds.
+// program shows in the next read, and what is read is what a walk over the file finds;
+// inside a LoteDePerfil the file is looked at once.
 #include <gtest/gtest.h>
 #include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -310,4 +312,133 @@ TEST(IniIndice, AchaOQueAVarreduraAcha) {
   const ini::Indice indice("[A]\r\nK=1\r\n");
   EXPECT_EQ(indice.Procurar(std::string("A\0", 2), "K"), nullptr);
   EXPECT_EQ(indice.Procurar("A", std::string("K\0", 2)), nullptr);
+}
+
+// A LoteDePerfil is one reading of the files: each is looked at once, when first read in
+// the scope, and other programs' changes after that wait for the scope's end.
+namespace {
+
+class LoteDePerfilTeste : public IniEmMemoria {};
+
+}  // namespace
+
+// Each change would show in the next read outside a scope (the tests above); inside one
+// it shows only once the scope has ended, and a new scope looks at the file afresh.
+TEST_F(LoteDePerfilTeste, MudancaDeOutroProgramaEsperaOFimDoLote) {
+  const struct {
+    const char* nome;
+    std::optional<std::string> antes;  // nothing: the file is missing at the first read
+    std::function<void(const fs::path&)> mudar;
+    const char* depois;
+  } casos[] = {
+      {"reescrito no lugar, outra hora", "[S]\r\nK=valor1\r\n",
+       [](const fs::path& p) {
+         ReescreverNoLugar(p, "[S]\r\nK=valor2\r\n");
+         fs::last_write_time(p, UmaHoraAtras() + 1s);
+       },
+       "valor2"},
+      {"substituido por outro arquivo", "[S]\r\nK=valor1\r\n",
+       [](const fs::path& p) { SubstituirPorOutro(p, "[S]\r\nK=valor2\r\n"); }, "valor2"},
+      {"removido", "[S]\r\nK=valor1\r\n", [](const fs::path& p) { fs::remove(p); }, "<padrao>"},
+      {"criado", std::nullopt, [](const fs::path& p) { GravarBytes(p, "[S]\r\nK=valor2\r\n"); }, "valor2"},
+  };
+  for (const auto& c : casos) {
+    PastaTemporaria outra;
+    VariavelDeAmbiente windowsDoCaso{"ZARVO_PASTA_WINDOWS", outra.Caminho().string()};
+    const fs::path arquivo = outra / "ZARVO.INI";
+    if (c.antes) GravarAntigo(arquivo, *c.antes);
+    const std::string antes = c.antes ? "valor1" : "<padrao>";
+    {
+      const LoteDePerfil lote;
+      ASSERT_EQ(Ler("S", "K"), antes) << c.nome;
+      c.mudar(arquivo);
+      EXPECT_EQ(Ler("S", "K"), antes) << c.nome;
+      EXPECT_EQ(Ler("s", "k"), antes) << c.nome;
+    }
+    EXPECT_EQ(Ler("S", "K"), c.depois) << c.nome;
+    const LoteDePerfil outro;
+    EXPECT_EQ(Ler("S", "K"), c.depois) << c.nome;
+  }
+}
+
+// A write of this process shows in the next read of the scope, by whatever name or
+// thread it was made: the written file may be the one read under another name.
+TEST_F(LoteDePerfilTeste, GravacaoDoProprioProcessoEVistaNaHora) {
+  const struct {
+    const char* nome;
+    bool existe;  // the file is there at the first read
+    std::function<bool(const fs::path& pasta)> gravar;
+  } casos[] = {
+      {"mesmo nome", true, [](const fs::path&) { return GravarPerfil("S", "K", "depois", "ZARVO.INI"); }},
+      {"caminho completo", true,
+       [](const fs::path& p) { return GravarPerfil("S", "K", "depois", (p / "ZARVO.INI").string()); }},
+      {"outra caixa", true, [](const fs::path&) { return GravarPerfil("S", "K", "depois", "zarvo.ini"); }},
+      {"por um link", true,
+       [](const fs::path& p) {
+         fs::create_symlink(p / "ZARVO.INI", p / "link.ini");
+         return GravarPerfil("S", "K", "depois", "link.ini");
+       }},
+      {"outra tarefa", true,
+       [](const fs::path&) {
+         bool gravou = false;
+         std::thread([&] { gravou = GravarPerfil("S", "K", "depois", "ZARVO.INI"); }).join();
+         return gravou;
+       }},
+      {"arquivo que faltava", false, [](const fs::path&) { return GravarPerfil("S", "K", "depois", "ZARVO.INI"); }},
+  };
+  for (const auto& c : casos) {
+    PastaTemporaria outra;
+    VariavelDeAmbiente windowsDoCaso{"ZARVO_PASTA_WINDOWS", outra.Caminho().string()};
+    if (c.existe) GravarAntigo(outra / "ZARVO.INI", "[S]\r\nK=antes\r\nL=1\r\n");
+    const LoteDePerfil lote;
+    ASSERT_EQ(Ler("S", "K"), c.existe ? "antes" : "<padrao>") << c.nome;
+    ASSERT_TRUE(c.gravar(outra.Caminho())) << c.nome;
+    EXPECT_EQ(Ler("S", "K"), "depois") << c.nome;
+    EXPECT_EQ(Ler("S", "L"), c.existe ? "1" : "<padrao>") << c.nome;
+  }
+}
+
+// What an inner scope looked at stays the outer scope's reading until the outermost
+// scope ends.
+TEST_F(LoteDePerfilTeste, LotesAninhados) {
+  GravarAntigo(ini, "[S]\r\nK=valor1\r\n");
+  GravarAntigo(pasta / "outro.ini", "[S]\r\nK=outro1\r\n");
+  {
+    const LoteDePerfil externo;
+    ASSERT_EQ(Ler("S", "K"), "valor1");
+    {
+      const LoteDePerfil interno;
+      SubstituirPorOutro(ini, "[S]\r\nK=valor2\r\n");
+      EXPECT_EQ(Ler("S", "K"), "valor1");
+      ASSERT_EQ(Ler("S", "K", "outro.ini"), "outro1");  // first looked at in the inner scope
+    }
+    SubstituirPorOutro(pasta / "outro.ini", "[S]\r\nK=outro2\r\n");
+    EXPECT_EQ(Ler("S", "K"), "valor1");
+    EXPECT_EQ(Ler("S", "K", "outro.ini"), "outro1");
+    {
+      const LoteDePerfil interno;
+      ASSERT_TRUE(GravarPerfil("S", "K", "valor3", "ZARVO.INI"));
+    }
+    EXPECT_EQ(Ler("S", "K"), "valor3");  // an inner scope's write shows in the outer one
+  }
+  EXPECT_EQ(Ler("S", "K"), "valor3");
+  EXPECT_EQ(Ler("S", "K", "outro.ini"), "outro2");
+}
+
+// A scope belongs to its thread: the others go on looking at the file on every read. A
+// change of the Windows folder makes the bare name another file, also in a scope.
+TEST_F(LoteDePerfilTeste, SoATarefaDoLoteESoOArquivoQueONomeAcha) {
+  GravarAntigo(ini, "[S]\r\nK=valor1\r\n");
+  const LoteDePerfil lote;
+  ASSERT_EQ(Ler("S", "K"), "valor1");
+  SubstituirPorOutro(ini, "[S]\r\nK=valor2\r\n");
+  std::string lidoNaOutra;
+  std::thread([&] { lidoNaOutra = Ler("S", "K"); }).join();
+  EXPECT_EQ(lidoNaOutra, "valor2");
+  EXPECT_EQ(Ler("S", "K"), "valor1");
+
+  PastaTemporaria outra;
+  GravarAntigo(outra / "ZARVO.INI", "[S]\r\nK=outra pasta\r\n");
+  VariavelDeAmbiente outraPasta{"ZARVO_PASTA_WINDOWS", outra.Caminho().string()};
+  EXPECT_EQ(Ler("S", "K"), "outra pasta");
 }
