@@ -2,6 +2,7 @@
 // customer, employee, payment form and category, then the sections of the receipt.
 #include "app/ComprovanteOrcamento.h"
 
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
