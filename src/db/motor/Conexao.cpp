@@ -25,6 +25,9 @@ const InfoIndice* InfoTabela::Indice(std::string_view n) const {
 namespace {
 
 constexpr int kEsperaOcupadoMs = 250;
+// Enough for every statement a print job repeats, few enough that a long session of
+// one-off queries does not keep hundreds of compiled programs alive.
+constexpr size_t kMaxGuardados = 48;
 
 std::string CodificarUri(std::string_view caminho) {
   static const char* kHex = "0123456789ABCDEF";
@@ -83,6 +86,10 @@ void Conexao::Fechar() {
   for (auto& w : recordsets_)
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
+  // Every kept statement is finalized before the handle closes; one still lent is
+  // finalized by its holder (sqlite3_close_v2 waits for it).
+  guardados_.clear();
+  ++geracao_;
   tabelas_.clear();
   anexos_.clear();
   lerVersao_.clear();
@@ -249,6 +256,52 @@ Stmt Conexao::Preparar(std::string_view sql, Contexto ctx) {
   return st;
 }
 
+StmtGuardado Conexao::PrepararGuardado(std::string_view sql, Contexto ctx) {
+  Db();  // 3420 once closed, as Preparar gives
+  StmtGuardado r;
+  r.dono_ = weak_from_this();
+  r.geracao_ = geracao_;
+  if (auto it = guardados_.find(sql); it != guardados_.end() && it->second.st) {
+    r.st_ = std::move(it->second.st);
+    it->second.uso = ++usoGuardados_;
+    r.sql_ = it->first;
+    erroFuncao.reset();
+    return r;
+  }
+  r.st_ = Preparar(sql, ctx);
+  r.sql_ = std::string(sql);
+  return r;
+}
+
+void StmtGuardado::Devolver() noexcept {
+  if (!st_) return;
+  sqlite3_reset(st_.get());
+  sqlite3_clear_bindings(st_.get());
+  if (auto c = dono_.lock()) c->Guardar(std::move(sql_), std::move(st_), geracao_);
+  st_.reset();
+}
+
+void Conexao::Guardar(std::string sql, Stmt st, unsigned long geracao) noexcept {
+  if (!db_ || geracao != geracao_) return;  // st finalized on the way out
+  try {
+    if (auto it = guardados_.find(sql); it != guardados_.end()) {
+      // Another holder had it: the second copy is not needed.
+      if (!it->second.st) it->second.st = std::move(st);
+      return;
+    }
+    if (guardados_.size() >= kMaxGuardados) {
+      auto velho = guardados_.end();
+      for (auto it = guardados_.begin(); it != guardados_.end(); ++it)
+        if (it->second.st && (velho == guardados_.end() || it->second.uso < velho->second.uso)) velho = it;
+      if (velho == guardados_.end()) return;
+      guardados_.erase(velho);
+    }
+    guardados_.emplace(std::move(sql), Guardado{std::move(st), ++usoGuardados_});
+  } catch (...) {
+    // Out of memory: the statement is simply not kept.
+  }
+}
+
 int Conexao::Passo(sqlite3_stmt* st, Contexto ctx) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
@@ -339,6 +392,10 @@ void Conexao::ValidarCatalogo() {
   if (mudou) {
     tabelas_.clear();
     catalogoExiste_.clear();
+    // A kept statement compiles again by itself when it runs, but what it says of its
+    // columns before that would still be the old schema's.
+    guardados_.clear();
+    ++geracao_;
   }
 }
 

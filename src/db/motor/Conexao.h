@@ -63,6 +63,38 @@ class ImplRecordsetBase {
   virtual void FecharPorBase() = 0;
 };
 
+class Conexao;
+
+// A statement lent by its connection's cache of prepared statements. Only one holder
+// uses it at a time; when the loan ends it is reset (releasing any read lock it held)
+// and, while the connection is still the one that lent it, goes back to the cache.
+class StmtGuardado {
+ public:
+  StmtGuardado() = default;
+  ~StmtGuardado() { Devolver(); }
+  StmtGuardado(StmtGuardado&& o) noexcept = default;
+  StmtGuardado& operator=(StmtGuardado&& o) noexcept {
+    if (this != &o) {
+      Devolver();
+      dono_ = std::move(o.dono_);
+      sql_ = std::move(o.sql_);
+      st_ = std::move(o.st_);
+      geracao_ = o.geracao_;
+    }
+    return *this;
+  }
+  sqlite3_stmt* get() const { return st_.get(); }
+
+ private:
+  friend class Conexao;
+  void Devolver() noexcept;
+
+  std::weak_ptr<Conexao> dono_;
+  std::string sql_;
+  Stmt st_;
+  unsigned long geracao_ = 0;
+};
+
 class Conexao : public std::enable_shared_from_this<Conexao> {
  public:
   static std::shared_ptr<Conexao> Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
@@ -80,6 +112,10 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   long registrosAfetados = 0;
 
   Stmt Preparar(std::string_view sql, Contexto ctx);
+  // The same statement, taken from the connection's cache when one of that text is free
+  // there: statements that run again and again (seeks, moves, counts) skip the compiling.
+  // SQLite compiles a kept statement again by itself when the schema has changed.
+  StmtGuardado PrepararGuardado(std::string_view sql, Contexto ctx);
   // Steps to SQLITE_DONE or SQLITE_ROW, mapping failures.
   int Passo(sqlite3_stmt* st, Contexto ctx);
   void Executar(std::string_view sql, Contexto ctx = Contexto::Outro);
@@ -112,6 +148,13 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
  private:
   Conexao() = default;
   void Configurar(bool exclusivo);
+  friend class StmtGuardado;
+  void Guardar(std::string sql, Stmt st, unsigned long geracao) noexcept;
+
+  struct Guardado {
+    Stmt st;  // null while lent
+    unsigned long uso = 0;
+  };
 
   BancoSqlite db_;
   std::string nome_;
@@ -124,6 +167,12 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA
   std::vector<std::weak_ptr<ImplRecordsetBase>> recordsets_;
   int savepoints_ = 0;
+  // Free prepared statements by their text, at most kMaxGuardados; the least recently
+  // used one goes first. The generation changes when the connection closes, so that a
+  // statement lent before comes back to be finalized, never kept.
+  std::map<std::string, Guardado, std::less<>> guardados_;
+  unsigned long usoGuardados_ = 0;
+  unsigned long geracao_ = 1;
 };
 
 // Registers the Jet functions (FuncoesJet.cpp).

@@ -62,11 +62,11 @@ class ImplConsulta : public ImplRecordset {
     return comRowid_ && !tabelaBase_.empty() && !somenteLeitura_ && tipo_ != TipoRecordset::Snapshot &&
            !conexao_->SomenteLeitura();
   }
-  bool Eof() const override {
+  bool Eof() override {
     VerificarAberto();
     return linhas_.empty() || pos_ >= static_cast<long>(linhas_.size());
   }
-  bool Bof() const override {
+  bool Bof() override {
     VerificarAberto();
     return linhas_.empty() || pos_ < 0;
   }
@@ -93,13 +93,13 @@ class ImplConsulta : public ImplRecordset {
     excluido_ = false;
     --pos_;
   }
-  Variant ValorAtual(int coluna) const override {
+  Variant ValorAtual(int coluna) override {
     if (excluido_) LancarJet(jet::RegistroExcluido);
     return linhas_[pos_][coluna];
   }
 
  protected:
-  bool TemLinhaAtual() const override {
+  bool TemLinhaAtual() override {
     if (excluido_) LancarJet(jet::RegistroExcluido);
     return !linhas_.empty() && pos_ >= 0 && pos_ < static_cast<long>(linhas_.size());
   }

@@ -34,7 +34,7 @@ int ImplRecordset::Posicao(std::string_view nome) const {
   LancarJet(jet::ItemNaoEncontrado);
 }
 
-Variant ImplRecordset::Valor(int coluna) const {
+Variant ImplRecordset::Valor(int coluna) {
   VerificarAberto();
   if (coluna < 0 || coluna >= static_cast<int>(colunas_.size())) LancarJet(jet::ItemNaoEncontrado);
   if (modoEdicao_ != 0) return buffer_[coluna];

@@ -31,14 +31,14 @@ class ImplRecordset : public ImplRecordsetBase {
 
   TipoRecordset Tipo() const { return tipo_; }
   virtual bool Atualizavel() const = 0;
-  virtual bool Eof() const = 0;
-  virtual bool Bof() const = 0;
+  virtual bool Eof() = 0;
+  virtual bool Bof() = 0;
   virtual long RecordCount() = 0;
   virtual void MoveFirst() = 0;
   virtual void MoveNext() = 0;
   virtual void MovePrevious() = 0;
   virtual void MoveLast() = 0;
-  virtual plataforma::Variant ValorAtual(int coluna) const = 0;
+  virtual plataforma::Variant ValorAtual(int coluna) = 0;
 
   virtual const std::string& Indice() const;
   virtual void Indice(std::string_view nome);
@@ -48,7 +48,7 @@ class ImplRecordset : public ImplRecordsetBase {
   const std::vector<Coluna>& Colunas() const { return colunas_; }
   int Posicao(std::string_view nome) const;  // 3265 when missing
 
-  plataforma::Variant Valor(int coluna) const;
+  plataforma::Variant Valor(int coluna);
   void DefinirValor(int coluna, const plataforma::Variant& v);
   void AddNew();
   void Edit();
@@ -65,7 +65,7 @@ class ImplRecordset : public ImplRecordsetBase {
   // Writes the edit buffer: an insert (adding) or an update of the current row.
   virtual void Gravar(bool adicionando) = 0;
   virtual void ExcluirAtual() = 0;
-  virtual bool TemLinhaAtual() const = 0;
+  virtual bool TemLinhaAtual() = 0;
   void PreencherPadroes();
   // Writes the changed fields of the edit buffer to `alvo`: a new row (adding) or the
   // row `rowid`. Gives the row written, or nothing when an edit changed no field.

@@ -34,7 +34,9 @@ class ImplTabela : public ImplRecordset {
     }
     selecao_ += " FROM " + alvo_;
     DefinirOrdem(nullptr);
-    Primeira(false);
+    // Stands on the first row, read when first looked at: a recordset that is opened only
+    // to be given an index and a Seek never runs that query.
+    pendente_ = true;
   }
 
   // indice_ points into info_: a copy would point into the original's.
@@ -42,17 +44,19 @@ class ImplTabela : public ImplRecordset {
   ImplTabela& operator=(const ImplTabela&) = delete;
 
   bool Atualizavel() const override { return !somenteLeitura_ && !conexao_->SomenteLeitura(); }
-  bool Eof() const override {
+  bool Eof() override {
     VerificarAberto();
+    Posicionar();
     return eof_;
   }
-  bool Bof() const override {
+  bool Bof() override {
     VerificarAberto();
+    Posicionar();
     return bof_;
   }
   long RecordCount() override {
     VerificarAberto();
-    Stmt st = conexao_->Preparar("SELECT count(*) FROM " + alvo_, Contexto::Consulta);
+    StmtGuardado st = conexao_->PrepararGuardado("SELECT count(*) FROM " + alvo_, Contexto::Consulta);
     conexao_->Passo(st.get(), Contexto::Consulta);
     return static_cast<long>(sqlite3_column_int64(st.get(), 0));
   }
@@ -66,6 +70,7 @@ class ImplTabela : public ImplRecordset {
   }
   void MoveNext() override {
     VerificarAberto();
+    Posicionar();
     if (eof_) LancarJet(jet::SemRegistroAtual);
     if (bof_) {
       Primeira(false);
@@ -75,6 +80,7 @@ class ImplTabela : public ImplRecordset {
   }
   void MovePrevious() override {
     VerificarAberto();
+    Posicionar();
     if (bof_) LancarJet(jet::SemRegistroAtual);
     if (eof_) {
       Primeira(true);
@@ -82,7 +88,8 @@ class ImplTabela : public ImplRecordset {
     }
     Vizinha(true);
   }
-  Variant ValorAtual(int coluna) const override {
+  Variant ValorAtual(int coluna) override {
+    Posicionar();
     if (excluido_) LancarJet(jet::RegistroExcluido);
     return linha_[coluna];
   }
@@ -94,7 +101,7 @@ class ImplTabela : public ImplRecordset {
     if (!ind) LancarJet(jet::NaoEhIndice, {nome});
     DefinirOrdem(ind);
     nomeIndice_ = ind->nome;
-    Primeira(false);
+    pendente_ = true;  // the first row in the new order, read when looked at
   }
 
   void Seek(std::string_view comparacao, const std::vector<Variant>& chave) override {
@@ -127,6 +134,7 @@ class ImplTabela : public ImplRecordset {
       LancarJet(jet::ArgumentoInvalido);
     }
     const bool achou = Buscar(condicao, valores, reverso);
+    pendente_ = false;
     noMatch_ = !achou;
     if (!achou) {
       eof_ = true;
@@ -135,18 +143,22 @@ class ImplTabela : public ImplRecordset {
   }
 
  protected:
-  bool TemLinhaAtual() const override {
+  bool TemLinhaAtual() override {
+    Posicionar();
     if (excluido_) LancarJet(jet::RegistroExcluido);
     return !eof_ && !bof_;
   }
 
   void Gravar(bool adicionando) override {
+    // The row the recordset stands on is the one before this write, as if it had been
+    // read when the recordset was opened or given its index (an edit writes that row).
+    Posicionar();
     if (EscreverBuffer(adicionando, alvo_, rowid_) && !adicionando)
       Buscar("rowid = ?1", {Variant(static_cast<double>(rowid_))}, false);
   }
 
   void ExcluirAtual() override {
-    Stmt st = conexao_->Preparar("DELETE FROM " + alvo_ + " WHERE rowid = ?", Contexto::Delete);
+    StmtGuardado st = conexao_->PrepararGuardado("DELETE FROM " + alvo_ + " WHERE rowid = ?", Contexto::Delete);
     sqlite3_bind_int64(st.get(), 1, rowid_);
     conexao_->Passo(st.get(), Contexto::Delete);
     excluido_ = true;
@@ -216,7 +228,7 @@ class ImplTabela : public ImplRecordset {
     std::string sql = selecao_;
     if (!condicao.empty()) sql += " WHERE " + condicao;
     sql += Ordem(reverso) + " LIMIT 1";
-    Stmt st = conexao_->Preparar(sql, Contexto::Consulta);
+    StmtGuardado st = conexao_->PrepararGuardado(sql, Contexto::Consulta);
     for (size_t i = 0; i < valores.size(); ++i)
       if (!valores[i].IsNull()) Vincular(st.get(), static_cast<int>(i + 1), valores[i]);
     excluido_ = false;
@@ -238,6 +250,13 @@ class ImplTabela : public ImplRecordset {
     if (!Buscar("", {}, ultima)) {
       eof_ = bof_ = true;
     }
+    pendente_ = false;
+  }
+
+  // Reads the first row that opening the recordset or setting the index stood on. A
+  // failure leaves it still to be read, as a failing open or Index left no position.
+  void Posicionar() {
+    if (pendente_) Primeira(false);
   }
 
   void Vizinha(bool anterior) {
@@ -266,6 +285,7 @@ class ImplTabela : public ImplRecordset {
   sqlite3_int64 rowid_ = 0;
   bool eof_ = true, bof_ = true;
   bool excluido_ = false;
+  bool pendente_ = false;  // on the first row in order, not yet read
 };
 
 }  // namespace
