@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "plataforma/Erro.h"
@@ -100,6 +101,18 @@ Especie Classificar(const std::vector<std::string_view>& secoes) {
   if (data) return Especie::DataHora;
   if (marcador) return Especie::Texto;
   return Especie::Numero;
+}
+
+// The kind of each pattern is worked out once per thread: reports use the same few
+// patterns on every line. Bounded, since a pattern may come from data.
+Especie EspecieDoPadrao(std::string_view padrao, const std::vector<std::string_view>& secoes) {
+  constexpr size_t kMaxPadroes = 64;
+  thread_local std::map<std::string, Especie, std::less<>> especies;
+  if (auto it = especies.find(padrao); it != especies.end()) return it->second;
+  const Especie e = Classificar(secoes);
+  if (especies.size() >= kMaxPadroes) especies.clear();
+  especies.emplace(std::string(padrao), e);
+  return e;
 }
 
 // The value as an exact decimal with its plain text. False for a text that is not a
@@ -237,7 +250,7 @@ std::string Format(const Variant& valor, std::string_view padrao) {
   if (padrao.empty()) return valor.IsNull() ? std::string() : CStr(valor);
   if (auto r = FormatarNomeado(valor, padrao)) return *r;
   const std::vector<std::string_view> secoes = formato::DividirSecoes(padrao);
-  switch (Classificar(secoes)) {
+  switch (EspecieDoPadrao(padrao, secoes)) {
     case Especie::DataHora: return FormatarComoData(valor, secoes[0]);
     case Especie::Texto: return FormatarComoTexto(valor, secoes);
     case Especie::Numero: break;

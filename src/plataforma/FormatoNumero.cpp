@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "plataforma/FormatoInterno.h"
 
@@ -212,8 +213,19 @@ void Completar(Arredondado& r, const Secao& s) {
 
 // Formats the magnitude with one section; `zerado` tells that the digits shown are all
 // zero although the value was not.
+// A report formats every line with the same few patterns: each section is read once per
+// thread and kept. The bound keeps patterns built from data from growing it for ever.
+const Secao& SecaoAnalisada(std::string_view texto) {
+  constexpr size_t kMaxSecoes = 64;
+  thread_local std::map<std::string, Secao, std::less<>> lidas;
+  if (auto it = lidas.find(texto); it != lidas.end()) return it->second;
+  Secao s = Analisar(texto);
+  if (lidas.size() >= kMaxSecoes) lidas.clear();
+  return lidas.emplace(std::string(texto), std::move(s)).first->second;
+}
+
 std::string Renderizar(std::string_view texto, Decimal mag, bool& zerado) {
-  const Secao s = Analisar(texto);
+  const Secao& s = SecaoAnalisada(texto);
   zerado = false;
   if (!mag.Zero()) mag.expoente += s.deslocamento;
   mag.negativo = false;
