@@ -1,6 +1,6 @@
 // The GTK interface on a real X server: the status window's geometry, icon and label,
-// and message boxes answered by clicking their buttons. Without a DISPLAY the tests
-// start their own Xvfb, stopped when the test program ends.
+// and message boxes answered by clicking their buttons. The tests start their own Xvfb,
+// stopped when the test program ends.
 #include <gtest/gtest.h>
 
 #include "fixtures/PastaTemporaria.h"
@@ -90,10 +90,11 @@ GtkWidget* JanelaStatus() {
 class InterfaceGtkTeste : public ::testing::Test {
  protected:
   // The server lives until the test program ends: GTK keeps its connection for the
-  // rest of the process, and closing a GDK display trips over GTK's own teardown.
+  // rest of the process, and closing a GDK display trips over GTK's own teardown. It is
+  // started even under a desktop session: the tests must not open windows on the
+  // user's screen.
   static void SetUpTestSuite() {
-    const char* tela = std::getenv("DISPLAY");
-    if (servidor_ || (tela && *tela)) return;
+    if (servidor_) return;
     servidor_ = std::make_unique<testes::ServidorX>();
     erro_ = servidor_->Iniciar();
     if (!erro_.empty()) return;
