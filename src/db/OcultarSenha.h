@@ -8,9 +8,10 @@
 
 namespace camada_bd {
 
-// The text with the value of every "pwd=" or "password=" clause (any letter case)
-// replaced by "***". A value runs to the next ";", "]", line break or the end; a value
-// in braces runs to its closing brace.
+// The text with the value of every "pwd" or "password" clause (any letter case, blanks
+// allowed around the key and the "=") replaced by "***". A plain value runs to the next
+// ";", line break or the end, and to "]" inside the brackets of a Jet reference; a value
+// in braces runs to its single closing brace, "}}" being a brace inside it.
 std::string OcultarSenhas(std::string_view texto);
 
 }  // namespace camada_bd
