@@ -31,6 +31,9 @@ class TemporarioPendente {
 
 std::atomic<unsigned> contadorTemporarios{0};
 
+// As many links as the system itself follows in one path (Linux's limit).
+constexpr int kMaximoDeLigacoes = 40;
+
 }  // namespace
 
 bool LerArquivoInteiro(const std::filesystem::path& caminho, std::string& conteudo) {
@@ -59,26 +62,43 @@ bool ArquivoSomenteLeitura(const std::filesystem::path& caminho) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho.c_str(), W_OK) != 0;
 }
 
-bool ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
-                     std::filesystem::path& pasta) {
-  std::error_code ec;
+Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
+                        std::filesystem::path& pasta, Ligacoes ligacoes) {
+  const auto falha = [&](Destino motivo) {
+    alvo.clear();
+    pasta = ".";
+    return motivo;
+  };
+  // The links are followed one at a time, rather than the whole path resolved at once,
+  // so that the owner of every link on the way is seen.
   alvo = destino;
-  bool resolvido = true;
-  if (std::filesystem::is_symlink(destino, ec)) {
-    alvo = std::filesystem::weakly_canonical(destino, ec);
-    resolvido = !ec;
+  for (int passos = 0;; ++passos) {
+    struct stat st {};
+    // A name that cannot be looked at (missing, or a folder without access) is where the
+    // file goes; creating or replacing it tells the rest.
+    if (::lstat(alvo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (ligacoes == Ligacoes::DoUsuario && st.st_uid != ::geteuid() && st.st_uid != 0)
+      return falha(Destino::LigacaoDeOutroUsuario);
+    if (passos == kMaximoDeLigacoes) return falha(Destino::LigacaoInvalida);
+    std::error_code ec;
+    const std::filesystem::path ligado = std::filesystem::read_symlink(alvo, ec);
+    if (ec || ligado.empty()) return falha(Destino::LigacaoInvalida);
+    alvo = ligado.is_absolute() ? ligado : alvo.parent_path() / ligado;
   }
   pasta = alvo.parent_path();
   if (pasta.empty()) pasta = ".";
-  return resolvido;
+  return Destino::Resolvido;
 }
 
-bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo) {
+bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
+                       Ligacoes ligacoes) {
   std::filesystem::path alvo, pasta;
-  if (!ResolverDestino(destino, alvo, pasta)) return false;
+  if (ResolverDestino(destino, alvo, pasta, ligacoes) != Destino::Resolvido) return false;
 
+  // Not following a link here: one that appeared since the resolution is refused as
+  // not being a regular file.
   struct stat original {};
-  const bool existe = ::stat(alvo.c_str(), &original) == 0;
+  const bool existe = ::lstat(alvo.c_str(), &original) == 0;
   if (existe) {
     if (!S_ISREG(original.st_mode) || ArquivoSomenteLeitura(alvo)) return false;
   } else if (errno != ENOENT) {

@@ -17,17 +17,36 @@ bool LerArquivoInteiro(const std::filesystem::path& caminho, std::string& conteu
 // platform's read-only attribute) or no write access for this process.
 bool ArquivoSomenteLeitura(const std::filesystem::path& caminho);
 
-// The file that a replacement of `destino` writes (the target of a symbolic link, else
-// `destino` itself) and the folder that receives it ("." for a bare name). False when a
-// link cannot be resolved; `alvo` is then empty and `pasta` ".".
-bool ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
-                     std::filesystem::path& pasta);
+// Which symbolic links lead a replacement to its file. A job printed to a file in a
+// folder that others may write must not follow a link planted there by someone else to
+// a file of the printing user: such a job follows only the links of its own user.
+enum class Ligacoes {
+  Quaisquer,
+  // Owned by this process's effective user, or by root: root could write the file
+  // anyway, and the system's own names for devices (udev's links in /dev) are root's.
+  DoUsuario,
+};
+
+enum class Destino {
+  Resolvido,
+  LigacaoInvalida,        // a link that could not be read, or a loop of links
+  LigacaoDeOutroUsuario,  // refused under Ligacoes::DoUsuario
+};
+
+// The file that a replacement of `destino` writes (at the end of the links that the
+// name itself is, each one checked against `ligacoes`, else `destino` itself) and the
+// folder that receives it ("." for a bare name). Links among the folders of the path
+// are not looked at. When the result is not Resolvido, `alvo` is empty and `pasta` ".".
+Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::path& alvo,
+                        std::filesystem::path& pasta, Ligacoes ligacoes = Ligacoes::Quaisquer);
 
 // Writes `conteudo` to a new file in the same folder, flushes it to disk and renames it
-// over `destino` (over the target of a symbolic link). An existing file keeps its
-// permissions and, where allowed, its owner; a new one gets 0666 less the umask. A
-// read-only or non-regular destination is refused. On any failure `destino` is as it
-// was, the temporary file is gone, and the result is false.
-bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo);
+// over `destino` (over the target of its symbolic links, as ResolverDestino finds it).
+// An existing file keeps its permissions and, where allowed, its owner; a new one gets
+// 0666 less the umask. A read-only or non-regular destination, or a link that
+// `ligacoes` refuses, is refused. On any failure `destino` is as it was, the temporary
+// file is gone, and the result is false.
+bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
+                       Ligacoes ligacoes = Ligacoes::Quaisquer);
 
 }  // namespace plataforma

@@ -1,7 +1,8 @@
 // Printers named "arquivo:PATH". A regular file (or a name not yet taken) receives the
 // whole job in one atomic replacement when the job is concluded, so an abandoned or
 // failed job never leaves a file behind; anything else that exists under the name (a
-// character device such as /dev/usb/lp0, a FIFO) gets every write straight away.
+// character device such as /dev/usb/lp0, a FIFO) gets every write straight away. A name
+// that is a symbolic link is followed only when the link is the printing user's own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,8 @@ class TrabalhoArquivo final : public TrabalhoImpressao {
   bool Concluir() override {
     if (concluido_) return false;
     concluido_ = true;
-    return SubstituirArquivo(destino_, dados_);
+    // Resolved again: the name may have become someone else's link since the open.
+    return SubstituirArquivo(destino_, dados_, Ligacoes::DoUsuario);
   }
 
  private:
@@ -69,10 +71,12 @@ std::string Erro(const std::string& oque, const fs::path& caminho, int numero) {
   return oque + " \"" + caminho.string() + "\": " + std::strerror(numero);
 }
 
-AberturaImpressao AbrirDispositivo(const fs::path& caminho) {
+// `alvo` is the device itself, its links already followed and checked: a link that
+// appears under the name since then is not followed (O_NOFOLLOW) and fails the open.
+AberturaImpressao AbrirDispositivo(const fs::path& caminho, const fs::path& alvo) {
   // Not blocking on the open itself: a FIFO without a reader fails at once instead of
   // hanging the job. Writes then wait for the device as usual.
-  Descritor fd(::open(caminho.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  Descritor fd(::open(alvo.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valido()) return Falha(Erro("Não foi possível abrir o dispositivo", caminho, errno));
   const int flags = ::fcntl(fd.fd(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -88,21 +92,31 @@ AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
   if (texto.empty()) return Falha("Impressora \"arquivo:\" sem caminho.");
   const fs::path caminho{std::string(texto)};
 
+  // A link planted by another user in a shared folder would send the job over a file of
+  // the printing user: only the user's own links are followed.
+  fs::path alvo, pasta;
+  switch (ResolverDestino(caminho, alvo, pasta, Ligacoes::DoUsuario)) {
+    case Destino::Resolvido:
+      break;
+    case Destino::LigacaoDeOutroUsuario:
+      return Falha("Não é possível imprimir em \"" + caminho.string() +
+                   "\": é uma ligação simbólica de outro usuário, que não é seguida.");
+    case Destino::LigacaoInvalida:
+      return Falha("Não é possível imprimir em \"" + caminho.string() +
+                   "\": a ligação simbólica não pôde ser seguida.");
+  }
+
   struct stat st {};
-  if (::stat(caminho.c_str(), &st) == 0) {
+  if (::stat(alvo.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Falha(Erro("Não é possível imprimir em", caminho, EISDIR));
-    if (!S_ISREG(st.st_mode)) return AbrirDispositivo(caminho);
-    if (ArquivoSomenteLeitura(caminho))
-      return Falha(Erro("Não é possível substituir", caminho, EACCES));
+    if (!S_ISREG(st.st_mode)) return AbrirDispositivo(caminho, alvo);
+    if (ArquivoSomenteLeitura(alvo)) return Falha(Erro("Não é possível substituir", caminho, EACCES));
   } else if (errno != ENOENT) {
     return Falha(Erro("Não é possível imprimir em", caminho, errno));
   }
 
   // The file is only written at the end of the job; the folder that will receive it is
   // checked now so that a printer that cannot exist fails the open, as a missing queue does.
-  // A link that cannot be resolved leaves "." to check; the replacement then refuses it.
-  fs::path alvo, pasta;
-  static_cast<void>(ResolverDestino(caminho, alvo, pasta));
   struct stat sp {};
   if (::stat(pasta.c_str(), &sp) != 0) return Falha(Erro("Pasta inacessível", pasta, errno));
   if (!S_ISDIR(sp.st_mode)) return Falha(Erro("Pasta inacessível", pasta, ENOTDIR));

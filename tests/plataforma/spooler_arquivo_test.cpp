@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ using plataforma::AbrirImpressao;
 using testes::ImpressoraArquivo;
 using testes::LerBytes;
 using testes::PastaTemporaria;
-
 
 const std::string kBytes("\r\x1b" "C" "B\0\x80\xff\r\n\f", 10);
 
@@ -118,6 +118,127 @@ TEST(SpoolerArquivo, NomesQueNaoSaoImpressorasFalhamNaAbertura) {
   }
   EXPECT_EQ(LerBytes(somenteLeitura), "original");
   EXPECT_EQ(pasta.Conteudo().size(), 2u);
+}
+
+// A shared folder where someone else may plant links, next to a private folder of the
+// printing user whose file such a link would reach.
+class LigacoesPlantadas : public ::testing::Test {
+ protected:
+  static constexpr uid_t kOutroUsuario = 65534;  // "nobody"
+
+  void SetUp() override {
+    fs::create_directory(compartilhada);
+    fs::create_directory(privada);
+    testes::GravarBytes(segredo, "dados privados");
+  }
+
+  // Only root can give a link away (lchown), which is how another user's link is made here.
+  static bool PodePlantar() { return ::geteuid() == 0; }
+
+  static void Plantar(const fs::path& alvo, const fs::path& ligacao) {
+    fs::create_symlink(alvo, ligacao);
+    ASSERT_EQ(::lchown(ligacao.c_str(), kOutroUsuario, kOutroUsuario), 0) << ligacao;
+  }
+
+  void EsperarPrivadaIntacta() const {
+    EXPECT_EQ(LerBytes(segredo), "dados privados");
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(privada)) nomes.push_back(e.path().filename().string());
+    EXPECT_EQ(nomes, std::vector<std::string>{"segredo"}) << "nothing may be created next to the target";
+  }
+
+  PastaTemporaria pasta;
+  fs::path compartilhada = pasta / "compartilhada";
+  fs::path privada = pasta / "privada";
+  fs::path segredo = privada / "segredo";
+  fs::path recibo = compartilhada / "recibo.prn";
+};
+
+TEST_F(LigacoesPlantadas, LigacaoDeOutroUsuarioRecusaAAbertura) {
+  if (!PodePlantar()) GTEST_SKIP() << "needs root to give a link to another user (lchown)";
+  // The device is the user's own, kept apart from the private folder.
+  const fs::path fifo = pasta / "lp0";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leitor, 0);
+
+  const struct {
+    const char* nome;
+    std::function<void()> plantar;  // leaves the printer's name at `recibo`
+  } casos[] = {
+      {"arquivo existente", [&] { Plantar(segredo, recibo); }},
+      {"arquivo ainda por criar", [&] { Plantar(privada / "novo.prn", recibo); }},
+      {"dispositivo", [&] { Plantar(fifo, recibo); }},
+      {"ligacao relativa", [&] { Plantar("../privada/segredo", recibo); }},
+      {"atras de uma ligacao propria", [&] {
+         Plantar(segredo, compartilhada / "plantada");
+         fs::create_symlink("plantada", recibo);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(compartilhada);
+    fs::create_directory(compartilhada);
+    testes::GravarBytes(segredo, "dados privados");
+    c.plantar();
+
+    auto abertura = AbrirImpressao(ImpressoraArquivo(recibo), "Zarvo");
+    EXPECT_FALSE(abertura);
+    EXPECT_NE(abertura.motivo.find("ligação simbólica"), std::string::npos) << abertura.motivo;
+    EXPECT_NE(abertura.motivo.find(recibo.string()), std::string::npos) << abertura.motivo;
+    if (abertura) {
+      abertura.trabalho->Escrever(kBytes);
+      abertura.trabalho->Concluir();
+    }
+    char lido[64];
+    EXPECT_LE(::read(leitor, lido, sizeof lido), 0) << "the device got bytes";
+    EsperarPrivadaIntacta();
+    fs::remove(privada / "novo.prn");
+  }
+  ::close(leitor);
+}
+
+// The file receives the job only at the end: a link planted while the job was being
+// written is refused then, and the job fails.
+TEST_F(LigacoesPlantadas, LigacaoPlantadaDuranteOTrabalhoRecusaOFim) {
+  if (!PodePlantar()) GTEST_SKIP() << "needs root to give a link to another user (lchown)";
+  auto abertura = AbrirImpressao(ImpressoraArquivo(recibo), "Zarvo");
+  ASSERT_TRUE(abertura) << abertura.motivo;
+  EXPECT_TRUE(abertura.trabalho->Escrever(kBytes));
+  Plantar(segredo, recibo);
+  EXPECT_FALSE(abertura.trabalho->Concluir());
+  EsperarPrivadaIntacta();
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(recibo)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(compartilhada), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+}
+
+// Links of the printing user itself still lead to files and devices elsewhere.
+TEST_F(LigacoesPlantadas, LigacaoDoProprioUsuarioContinuaValendo) {
+  fs::create_symlink(segredo, recibo);
+  auto arquivo = AbrirImpressao(ImpressoraArquivo(recibo), "Zarvo");
+  ASSERT_TRUE(arquivo) << arquivo.motivo;
+  arquivo.trabalho->Escrever(kBytes);
+  ASSERT_TRUE(arquivo.trabalho->Concluir());
+  EXPECT_EQ(LerBytes(segredo), kBytes);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(recibo))) << "the link stays a link";
+
+  const fs::path fifo = pasta / "lp0";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path lp = compartilhada / "lp";
+  fs::create_symlink(fifo, lp);
+  const int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leitor, 0);
+  auto dispositivo = AbrirImpressao(ImpressoraArquivo(lp), "Zarvo");
+  ASSERT_TRUE(dispositivo) << dispositivo.motivo;
+  ASSERT_TRUE(dispositivo.trabalho->Escrever(kBytes));
+  std::string recebido(64, '\0');
+  const ssize_t n = ::read(leitor, recebido.data(), recebido.size());
+  ASSERT_GE(n, 0);
+  recebido.resize(static_cast<size_t>(n));
+  EXPECT_EQ(recebido, kBytes);
+  EXPECT_TRUE(dispositivo.trabalho->Concluir());
+  ::close(leitor);
 }
 
 }  // namespace
