@@ -67,8 +67,10 @@ std::optional<std::filesystem::path> ProcurarSemCaixa(const std::filesystem::pat
 }
 
 // Writers of the same folder take turns, so that two programs setting different keys
-// of one file at the same moment do not lose each other's change. Readers need no turn:
-// they always see a whole file.
+// of one file at the same moment do not lose each other's change. The folder is the one
+// that holds the file itself, at the end of its links: writers that reach the file by
+// different names take turns all the same. Readers need no turn: they always see a
+// whole file.
 class TrancaDaPasta {
  public:
   explicit TrancaDaPasta(const std::filesystem::path& pasta)
@@ -202,7 +204,9 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
     std::filesystem::create_directories(PastaWindows(), ec);
   }
   const std::filesystem::path caminho = CaminhoPerfil(arquivo);
-  TrancaDaPasta tranca(caminho.parent_path());
+  std::filesystem::path alvo, pasta;
+  if (ResolverDestino(caminho, alvo, pasta) != Destino::Resolvido) return false;
+  TrancaDaPasta tranca(pasta);
 
   std::string antes;
   struct stat st {};

@@ -1,10 +1,15 @@
 // Writing private-profile files: only the value written changes, every other byte stays,
 // and a failed write leaves the file as it was.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "fixtures/PastaTemporaria.h"
 #include "plataforma/Ini.h"
@@ -278,4 +283,55 @@ TEST_F(IniGravacao, GravacoesSimultaneasNaoSePerdem) {
     for (int i = 0; i < kPorTarefa; ++i) EXPECT_EQ(Ler(secao, "Chave" + std::to_string(i)), std::to_string(i));
   }
   EXPECT_EQ(pasta.Conteudo(), std::vector<std::string>{"ZARVO.INI"});
+}
+
+// Two programs writing one file, one through a link in another folder and one through
+// the file's own path, take turns all the same and lose nothing.
+TEST_F(IniGravacao, GravacoesPorLigacaoEPeloCaminhoRealNaoSePerdem) {
+  constexpr int kPorProcesso = 300;
+  std::filesystem::create_directory(pasta / "real");
+  std::filesystem::create_directory(pasta / "outra");
+  const auto real = pasta / "real" / "estacao.ini";
+  const auto ligacao = pasta / "outra" / "ZARVO.INI";
+  GravarBytes(real, "");
+  std::filesystem::create_symlink(real, ligacao);
+
+  std::vector<pid_t> filhos;
+  for (const auto& [caminho, secao] : {std::pair{ligacao, "PelaLigacao"}, std::pair{real, "PeloReal"}}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool tudo = true;
+      for (int i = 0; i < kPorProcesso; ++i)
+        tudo = GravarPerfil(secao, "Chave" + std::to_string(i), std::to_string(i), caminho.string()) && tudo;
+      ::_exit(tudo ? 0 : 1);
+    }
+    filhos.push_back(pid);
+  }
+  // A writer that hangs is killed rather than holding up the run.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (const pid_t pid : filhos) {
+    int estado = 0;
+    while (::waitpid(pid, &estado, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > limite) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &estado, 0);
+        ADD_FAILURE() << "writer " << pid << " did not finish in time";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "a write failed in " << pid;
+  }
+
+  int perdidas = 0;
+  for (const char* secao : {"PelaLigacao", "PeloReal"}) {
+    for (int i = 0; i < kPorProcesso; ++i) {
+      std::string valor;
+      LerPerfil(secao, "Chave" + std::to_string(i), "<ausente>", valor, 64, real.string());
+      if (valor != std::to_string(i)) ++perdidas;
+    }
+  }
+  EXPECT_EQ(perdidas, 0) << "of " << 2 * kPorProcesso << " keys";
+  EXPECT_TRUE(std::filesystem::is_symlink(ligacao));
 }
