@@ -1,11 +1,16 @@
 #include "plataforma/ArquivoAtomico.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "plataforma/Descritor.h"
@@ -33,6 +38,44 @@ std::atomic<unsigned> contadorTemporarios{0};
 
 // As many links as the system itself follows in one path (Linux's limit).
 constexpr int kMaximoDeLigacoes = 40;
+
+// A whole number written with digits only, as the temporary names hold them.
+std::optional<long long> SoDigitos(std::string_view texto) {
+  long long numero = 0;
+  const char* fim = texto.data() + texto.size();
+  const auto [parou, erro] = std::from_chars(texto.data(), fim, numero);
+  if (texto.empty() || texto.front() == '-' || erro != std::errc() || parou != fim) return std::nullopt;
+  return numero;
+}
+
+// A writer killed between creating its temporary file and the rename leaves that file
+// behind for good, and a settings file is saved on every start. The temporary names
+// (".NAME.PID.COUNT.tmp") tell which process made each one: the next writer of the same
+// file removes those whose process is gone. The file of a live process, this one
+// included, may be about to be renamed and is never touched.
+void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std::string& nome) {
+  const std::string prefixo = "." + nome + ".";
+  constexpr std::string_view sufixo = ".tmp";
+  const pid_t eu = ::getpid();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    if (entrada.size() <= prefixo.size() + sufixo.size() || !entrada.starts_with(prefixo) ||
+        !entrada.ends_with(sufixo))
+      continue;
+    const std::string_view meio = std::string_view(entrada).substr(
+        prefixo.size(), entrada.size() - prefixo.size() - sufixo.size());
+    const size_t ponto = meio.find('.');
+    if (ponto == std::string_view::npos) continue;
+    const auto pid = SoDigitos(meio.substr(0, ponto));
+    if (!pid || !SoDigitos(meio.substr(ponto + 1)) || *pid <= 0 || *pid > INT_MAX || *pid == eu) continue;
+    // Anything but "no such process" (alive, or another user's: EPERM) keeps the file.
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code tipo;
+    if (it->symlink_status(tipo).type() != std::filesystem::file_type::regular) continue;
+    ::unlink(it->path().c_str());
+  }
+}
 
 }  // namespace
 
@@ -104,6 +147,8 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
   } else if (errno != ENOENT) {
     return false;
   }
+
+  RemoverTemporariosAbandonados(pasta, alvo.filename().string());
 
   const std::string base = "." + alvo.filename().string() + "." + std::to_string(::getpid()) + ".";
   std::filesystem::path temporario;

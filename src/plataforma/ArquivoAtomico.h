@@ -45,7 +45,8 @@ Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::p
 // An existing file keeps its permissions and, where allowed, its owner; a new one gets
 // 0666 less the umask. A read-only or non-regular destination, or a link that
 // `ligacoes` refuses, is refused. On any failure `destino` is as it was, the temporary
-// file is gone, and the result is false.
+// file is gone, and the result is false. The temporary files of earlier replacements
+// of the same file whose process is gone (killed before its rename) are removed first.
 bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        Ligacoes ligacoes = Ligacoes::Quaisquer);
 

@@ -335,3 +335,38 @@ TEST_F(IniGravacao, GravacoesPorLigacaoEPeloCaminhoRealNaoSePerdem) {
   EXPECT_EQ(perdidas, 0) << "of " << 2 * kPorProcesso << " keys";
   EXPECT_TRUE(std::filesystem::is_symlink(ligacao));
 }
+
+// A writer killed before its rename leaves its temporary file behind. The next writer of
+// the same file removes those of processes that are gone, and leaves alone the files of
+// live processes, of other files, and names that are not such temporary files.
+TEST_F(IniGravacao, TemporariosDeProcessosQueSeForamSaoRemovidos) {
+  GravarBytes(ini, "[A]\r\nk=1\r\n");
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(filho, nullptr, 0), filho);
+  const std::string morto = std::to_string(filho);
+  const std::string vivo = std::to_string(::getpid());
+  const std::string outroVivo = std::to_string(::getppid());
+
+  const struct {
+    std::string nome;
+    bool fica;
+  } casos[] = {
+      {".ZARVO.INI." + morto + ".1.tmp", false},
+      {".ZARVO.INI." + morto + ".27.tmp", false},
+      {".ZARVO.INI." + vivo + ".999999.tmp", true},
+      {".ZARVO.INI." + outroVivo + ".3.tmp", true},
+      {".OUTRO.INI." + morto + ".1.tmp", true},
+      {".ZARVO.INI." + morto + ".1.tmp.bak", true},
+      {".ZARVO.INI." + morto + ".tmp", true},
+      {".ZARVO.INI.x" + morto + ".1.tmp", true},
+      {"ZARVO.INI." + morto + ".1.tmp", true},
+  };
+  for (const auto& c : casos) GravarBytes(pasta / c.nome, std::string(1000, 'x'));
+
+  EXPECT_TRUE(GravarPerfil("A", "k", "2", "ZARVO.INI"));
+  EXPECT_EQ(LerBytes(ini), "[A]\r\nk=2\r\n");
+  for (const auto& c : casos)
+    EXPECT_EQ(std::filesystem::exists(pasta / c.nome), c.fica) << c.nome;
+}
