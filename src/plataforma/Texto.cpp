@@ -177,6 +177,8 @@ long InStr(std::string_view s, std::string_view procura) { return InStr(1, s, pr
 
 long InStr(long inicio, std::string_view s, std::string_view procura) {
   if (inicio < 1) Lancar(erro::ChamadaInvalida);
+  // Nothing is found in an empty text, not even an empty search.
+  if (s.empty()) return 0;
   const size_t a = Deslocamento(s, inicio - 1);
   if (inicio - 1 > Len(s)) return 0;
   if (procura.empty()) return inicio;

@@ -70,3 +70,24 @@ TEST(Texto, ArgumentosInvalidosSaoErro5) {
     }
   }
 }
+
+TEST(Texto, InStrComTextoOuProcuraVazios) {
+  struct Caso {
+    long inicio;
+    const char* s;
+    const char* procura;
+    long esperado;
+  };
+  const Caso casos[] = {
+      {1, "", "", 0},      // nothing to search in: not found, even for nothing
+      {1, "", "a", 0},
+      {1, "abc", "", 1},   // an empty search is found where the search starts
+      {3, "abc", "", 3},
+      {4, "abc", "", 4},
+      {5, "abc", "", 0},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(InStr(c.inicio, c.s, c.procura), c.esperado)
+        << "InStr(" << c.inicio << ", \"" << c.s << "\", \"" << c.procura << "\")";
+  EXPECT_EQ(InStr("", ""), 0);
+}
