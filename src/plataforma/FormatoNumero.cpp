@@ -232,7 +232,9 @@ std::string Renderizar(std::string_view texto, Decimal mag, bool& zerado) {
   std::string expoente = "+";
   Arredondado r;
   if (s.cientifico) {
-    const int64_t k = std::max<int64_t>(1, s.inteiros);
+    // The mantissa has as many whole digits as there are integer placeholders; a
+    // pattern that starts at its decimal point shows ",4711E+2", all of it decimals.
+    const int64_t k = s.inteiros == 0 && s.ponto ? 0 : std::max<int64_t>(1, s.inteiros);
     int64_t x = 0;
     if (!mag.Zero()) {
       x = static_cast<int64_t>(mag.digitos.size()) + mag.expoente - 1 - (k - 1);

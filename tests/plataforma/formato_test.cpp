@@ -94,6 +94,17 @@ TEST(FormatoNumero, ScalingPercentAndScientific) {
   });
 }
 
+// With no integer placeholder the mantissa is all decimals: ",4711" times a power of ten.
+TEST(FormatoNumero, ScientificWithoutIntegerPlaceholders) {
+  Verificar({
+      {47.11, ".0000E+0", ",4711E+2"},
+      {-47.11, ".0000E+0", "-,4711E+2"},
+      {0.004711, ".00E-00", ",47E-02"},
+      {0.99999, ".00E+0", ",10E+1"},  // rounding up to 1 moves the exponent
+      {0, ".00E+0", ",00E+0"},
+  });
+}
+
 TEST(FormatoNumero, LiteralsAndSections) {
   Verificar({
       {5551234567.0, "(###) ###-####", "(555) 123-4567"},
