@@ -117,7 +117,10 @@ std::vector<Token> Tokenizar(const std::vector<Unidade>& un) {
     t.push_back({c, c == Codigo::Literal ? u.texto : std::string()});
     i += n;
   }
-  // "m" and "mm" are minutes right after an hour or right before seconds.
+  // "m" and "mm" are minutes right after an hour, and right before seconds while the
+  // pattern has shown no month yet: after a month, an "m" before seconds is the month
+  // again ("mm :mm:ss" gives "01 :01:00"), as the platform prints it.
+  bool mesMostrado = false;
   for (size_t k = 0; k < t.size(); ++k) {
     if (t[k].codigo != Codigo::Mes && t[k].codigo != Codigo::Mes2) continue;
     auto vizinho = [&](long passo) {
@@ -126,9 +129,12 @@ std::vector<Token> Tokenizar(const std::vector<Unidade>& un) {
       return Codigo::Literal;
     };
     const Codigo antes = vizinho(-1), depois = vizinho(1);
-    if (antes == Codigo::Hora || antes == Codigo::Hora2 || depois == Codigo::Segundo ||
-        depois == Codigo::Segundo2)
+    const bool aposHora = antes == Codigo::Hora || antes == Codigo::Hora2;
+    const bool antesDeSegundos = depois == Codigo::Segundo || depois == Codigo::Segundo2;
+    if (aposHora || (antesDeSegundos && !mesMostrado))
       t[k].codigo = t[k].codigo == Codigo::Mes ? Codigo::Minuto : Codigo::Minuto2;
+    else
+      mesMostrado = true;
   }
   return t;
 }

@@ -274,6 +274,19 @@ TEST(FormatoData, PatternsOfTheSystem) {
   });
 }
 
+// "m" before seconds is the minutes, unless the pattern already showed the month: then
+// the second "m" is the month too, as the platform prints it.
+TEST(FormatoData, MonthOrMinutesBeforeSeconds) {
+  const Variant v(MontarData({1900, 1, 1, 12, 36, 0}));
+  Verificar({
+      {v, "mm :mm:ss", "01 :01:00"},
+      {v, "mm:ss", "36:00"},
+      {v, "m:ss", "36:00"},
+      {v, "dd/mm hh:mm:ss", "01/01 12:36:00"},
+      {v, "mm/yyyy hh:mm", "01/1900 12:36"},
+  });
+}
+
 TEST(FormatoData, EveryCode) {
   const Variant m(Momento());
   Verificar({
