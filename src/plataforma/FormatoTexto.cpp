@@ -5,17 +5,19 @@ namespace plataforma::formato {
 
 std::string FormatarTexto(std::string_view texto, std::string_view secao) {
   const std::vector<Unidade> un = LerUnidades(secao);
-  bool daEsquerda = false;
-  int caixa = 0;
+  bool daEsquerda = false, minusculas = false, maiusculas = false;
   size_t marcadores = 0;
   for (const Unidade& u : un) {
     if (u.literal) continue;
-    if (u.c == '<') caixa = -1;
-    else if (u.c == '>') caixa = 1;
+    if (u.c == '<') minusculas = true;
+    else if (u.c == '>') maiusculas = true;
     else if (u.c == '!') daEsquerda = true;
     else if (u.c == '@' || u.c == '&') ++marcadores;
   }
-  const std::string t = caixa > 0 ? UCase(texto) : caixa < 0 ? LCase(texto) : std::string(texto);
+  // "<" and ">" in one pattern cancel out: the text keeps its own case.
+  const std::string t = maiusculas && !minusculas   ? UCase(texto)
+                        : minusculas && !maiusculas ? LCase(texto)
+                                                    : std::string(texto);
   std::vector<std::string_view> car;
   for (size_t i = 0; i < t.size();) {
     const size_t n = TamanhoCaractere(t, i);

@@ -362,6 +362,15 @@ TEST(FormatoTexto, PlaceholdersAndCase) {
   });
 }
 
+TEST(FormatoTexto, LowerAndUpperTogetherForceNeither) {
+  Verificar({
+      {"AbÇ", "<>", "AbÇ"},
+      {"AbÇ", "><", "AbÇ"},
+      {"AbÇ", "<@@@@>", " AbÇ"},
+      {"AbÇ", "<<", "abç"},
+  });
+}
+
 TEST(FormatoVazio, EmptyPatternGivesTheValuesText) {
   Verificar({
       {1234.5, "", "1234,5"},
