@@ -25,6 +25,10 @@ std::string FormatarTexto(std::string_view texto, std::string_view secao) {
     i += n;
   }
   const size_t n = car.size();
+  // A text that fills every placeholder takes them from the left, whatever "!" says, and
+  // its rest follows the last one: the literals between them keep their place. Only a
+  // shorter text is aligned, to the right unless "!" asks for the left.
+  if (n >= marcadores) daEsquerda = true;
   std::string out;
   const auto copiar = [&](size_t de, size_t ate) {
     for (size_t k = de; k < ate; ++k) out += car[k];
@@ -36,21 +40,13 @@ std::string FormatarTexto(std::string_view texto, std::string_view secao) {
       out += u.texto;
       continue;
     }
-    // Placeholders take the characters from the right unless "!" asks for the left;
-    // characters that find no placeholder are all kept, at the open end.
-    bool tem;
-    size_t idx = 0;
-    if (daEsquerda) {
-      tem = ordem < n;
-      idx = ordem;
-    } else {
-      if (ordem == 0 && n > marcadores) copiar(0, n - marcadores);
-      tem = ordem + n >= marcadores;
-      if (tem) idx = ordem + n - marcadores;
-    }
-    if (tem) out += car[idx];
+    // Right-aligned, the first (marcadores - n) placeholders find no character.
+    const size_t vazios = daEsquerda ? 0 : marcadores - n;
+    const bool tem = daEsquerda ? ordem < n : ordem >= vazios;
+    if (tem) out += car[ordem - vazios];
     else if (u.c == '@') out += ' ';
-    if (daEsquerda && ordem + 1 == marcadores && n > marcadores) copiar(marcadores, n);
+    // Characters that find no placeholder are all kept, after the last one.
+    if (ordem + 1 == marcadores && n > marcadores) copiar(marcadores, n);
     ++ordem;
   }
   if (marcadores == 0) out += t;

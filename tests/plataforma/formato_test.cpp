@@ -371,6 +371,20 @@ TEST(FormatoTexto, LowerAndUpperTogetherForceNeither) {
   });
 }
 
+// A text longer than the placeholders fills them from the left and leaves its rest with
+// the last one, so the literals between them stay where the pattern puts them.
+TEST(FormatoTexto, LiteralsBetweenPlaceholdersKeepTheirPlace) {
+  Verificar({
+      {"testing", "\\x@\\x@", "xtxesting"},
+      {"testing", "!\\x@\\x@", "xtxesting"},
+      {"testing", "@-@-@", "t-e-sting"},
+      {"5551234567", "(@@@) @@@-@@@", "(555) 123-4567"},
+      {"ab", "\\x@\\x@", "xaxb"},
+      {"a", "\\x@\\x@", "x xa"},  // shorter: blanks on the left, as before
+      {"a", "!\\x@\\x@", "xax "},
+  });
+}
+
 TEST(FormatoVazio, EmptyPatternGivesTheValuesText) {
   Verificar({
       {1234.5, "", "1234,5"},
