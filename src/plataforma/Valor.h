@@ -152,7 +152,8 @@ std::string TextoDeMoeda(Moeda m);
 std::string TextoDeData(Data d);
 
 // Val: reads a number with "." as decimal point, skipping blanks, tabs and line feeds,
-// up to the first character that does not fit; never fails.
+// up to the first character that does not fit; only a number too large for a double
+// fails (error 6).
 double Val(std::string_view texto);
 double Int(double d);  // largest whole number not above d
 double Fix(double d);  // whole part, toward zero
