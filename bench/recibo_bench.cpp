@@ -251,14 +251,19 @@ class Bancada {
   std::map<std::pair<long, long>, size_t> bytes_;
 };
 
+// The bytes of the warm-up job, or 0 after marking the case skipped when it did not
+// print cleanly.
+size_t Aquecido(benchmark::State& state, Bancada& bancada, long itens, long produtos) {
+  const size_t bytes = bancada.Aquecer(itens, produtos);
+  if (bytes == 0) state.SkipWithError("the warm-up job did not print cleanly");
+  return bytes;
+}
+
 void BM_Trabalho(benchmark::State& state) {
   const long itens = state.range(0), produtos = state.range(1);
   auto& bancada = Bancada::Instancia();
-  const size_t bytes = bancada.Aquecer(itens, produtos);
-  if (bytes == 0) {
-    state.SkipWithError("the warm-up job did not print cleanly");
-    return;
-  }
+  const size_t bytes = Aquecido(state, bancada, itens, produtos);
+  if (bytes == 0) return;
   const std::string linha = bancada.Linha(itens, produtos);
   int status = recibo::saida::Impresso;
   for (auto _ : state) status = ExecutarTrabalho(linha).status;
@@ -401,11 +406,8 @@ void GravarBytes(const fs::path& caminho, const std::string& bytes) {
 void BM_Piso(benchmark::State& state) {
   const long itens = state.range(0), produtos = state.range(1);
   auto& bancada = Bancada::Instancia();
-  const size_t bytes = bancada.Aquecer(itens, produtos);
-  if (bytes == 0) {
-    state.SkipWithError("the warm-up job did not print cleanly");
-    return;
-  }
+  const size_t bytes = Aquecido(state, bancada, itens, produtos);
+  if (bytes == 0) return;
   const std::string caminho = bancada.Loja(produtos);
   // The switches the job reads are the store-wide rows its first run created.
   std::vector<long long> habilitacoes;

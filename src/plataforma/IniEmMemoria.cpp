@@ -19,7 +19,7 @@ constexpr size_t kArquivosGuardados = 8;
 // keeping the index of.
 constexpr off_t kMaiorArquivoGuardado = 1 << 20;
 
-int64_t Nanossegundos(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+int64_t Nanossegundos(const Instante& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
 // What tells one state of a file from another without reading it. The change time is
 // there for the programs that restore the modification time after writing (cp -p,
@@ -45,7 +45,7 @@ struct Versao {
 // size. The margin also covers a write that took its time just before we read and put
 // its bytes in just after. File systems that keep whole seconds round down, hence the
 // wider margin when the nanoseconds are zero.
-bool MudouHaPouco(const struct stat& st, const timespec& leitura) {
+bool MudouHaPouco(const struct stat& st, const Instante& leitura) {
   const int64_t margem = st.st_mtim.tv_nsec == 0 ? 2'000'000'000 : 20'000'000;
   return Nanossegundos(st.st_mtim) >= Nanossegundos(leitura) - margem;
 }

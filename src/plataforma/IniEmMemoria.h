@@ -12,17 +12,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "plataforma/IniTexto.h"
 
 namespace plataforma::ini {
+
+// A time stamp of the kernel's, as stat gives the file's times.
+using Instante = decltype(std::declval<struct stat&>().st_mtim);
 
 // The file at one moment: what stat said of it, and the clock just before.
 struct Olhada {
   std::string caminho;
   bool existe = false;  // stat succeeded
   struct stat estado {};
-  timespec antes{};
+  Instante antes{};
 };
 
 Olhada Olhar(std::string caminho);

@@ -15,6 +15,7 @@
 #include "fixtures/PastaTemporaria.h"
 #include "fixtures/ZarvoIniCompleto.h"
 #include "plataforma/Ini.h"
+#include "plataforma/IniEmMemoria.h"
 #include "plataforma/IniTexto.h"
 #include "plataforma/Texto.h"
 
@@ -36,7 +37,7 @@ fs::file_time_type UmaHoraAtras() {
 // Waits until the kernel's coarse clock, the one file times come from, moves on, so
 // that whatever is done next gets a change time of its own.
 void EsperarOProximoTique() {
-  timespec antes{}, agora{};
+  plataforma::ini::Instante antes{}, agora{};
   ::clock_gettime(CLOCK_REALTIME_COARSE, &antes);
   do {
     std::this_thread::sleep_for(1ms);
