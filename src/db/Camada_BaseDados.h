@@ -14,6 +14,7 @@
 #include "db/Camada_BaseDados_Estrutura.h"
 #include "db/motor/Motor.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Valor.h"
 
 class Camada_BaseDados {
  public:
@@ -93,6 +94,91 @@ class Camada_BaseDados {
   void COMANDO_Executar(const std::string& vSQL, bool vRotinaQueChamaTemTratamentoErro,
                         bool vRodarComoAccess, bool vDefinirIdioma);
   std::string Con_Idioma() const;
+
+  // --- SQL pieces for the engine in use (Access: Jet functions; SQL Server: T-SQL) ---
+  // Each is a pure function of its arguments and TipoBancoDados; most begin and end with
+  // a blank, and any other engine code gives "".
+
+  std::string Con_Boolean(bool vTrue) const;
+  std::string Con_Not(const std::string& vCampo) const;
+  std::string Con_IsNull(const std::string& vExpressao, bool vNot) const;
+  std::string Con_IIf(const std::string& vExpressao, const std::string& vParteVerdadeira,
+                      const std::string& vParteFalsa, bool vNaoFinalizar) const;
+  // The text is read as a date (day before month) when vComFormatacao.
+  std::string Con_DataHora(const std::string& vExpressao, bool vComHora, bool vComFormatacao,
+                           bool vComApostrofe) const;
+  std::string Con_IsDate(const std::string& vExpressao) const;
+  std::string Con_Valor(const plataforma::Variant& vValor, bool vDivisao) const;
+  std::string Con_Texto(const std::string& vExpressao) const;
+  std::string Con_Inteiro(const std::string& vExpressao) const;
+  std::string Con_Val(const std::string& vExpressao) const;
+  std::string Con_Mid(const std::string& vExpressao, const std::string& vStart, const std::string& vLength) const;
+  std::string Con_InStr(const std::string& vExpressao, const std::string& vProcurarPor, int16_t vStart) const;
+  std::string Con_IsNumeric(const std::string& vExpressao, bool vNumerico) const;
+  std::string Con_ASC(const std::string& vExpressao) const;
+  std::string Con_DateDiff(int32_t vTipoDiferenca, const std::string& vData1, const std::string& vData2) const;
+  std::string Con_DateAdd(int32_t vTipoDiferenca, const std::string& vData1, const std::string& vData2) const;
+  std::string Con_Now() const;
+  std::string Con_Format(const std::string& vExpressao, int32_t vTipoFormatacao) const;
+  std::string Con_FormatZero(const std::string& vExpressao, int16_t vQtdZeros) const;
+  std::string Con_FormatCasasDecimais(const std::string& vExpressao, int16_t vQtdCasas) const;
+  std::string Con_FormatTextoEmValor(const std::string& vExpressao, bool vMonetario, int16_t vDivisor) const;
+  std::string Con_Trim(const std::string& vExpressao) const;
+  std::string Con_Ucase(const std::string& vExpressao) const;
+  std::string Con_Str(const std::string& vExpressao) const;
+  std::string Con_Money(const std::string& vExpressao) const;
+  std::string Con_CaracterEspecial(const std::string& vExpressao) const;
+
+  // --- Schema changes: queued, then run together (tables, fields, indexes) ---
+
+  void Est_Tabela_Criar(const std::string& vTabela, const std::string& vCamposSeparadosPorVirgula, bool vIgnorarErro);
+  void Est_Tabela_Deletar(const std::string& vTabela, bool vIgnorarErro);
+  void Est_Tabela_AlterarNome(const std::string& vTabela, const std::string& vTabelaDestino, bool vIgnorarErro);
+  void Est_Campo_Criar(const std::string& vTabela, const std::string& vCampo, bool vIgnorarErro);
+  void Est_Campo_Deletar(const std::string& vTabela, const std::string& vCampo, bool vIgnorarErro);
+  void Est_Campo_AlterarNome(const std::string& vTabela, const std::string& vCampoOrigem,
+                             const std::string& vCampoDestino, bool vIgnorarErro);
+  void Est_Campo_AlterarValorPadrao(const std::string& vTabela, const std::string& vCampo,
+                                    const std::string& vValorPadrao, bool vCampoTexto, bool vIgnorarErro);
+  void Est_Indice_Criar(const std::string& vTabela, const std::string& vCamposSeparadosPorVirgula,
+                        const std::string& vIndice, bool vUnico, bool vPrimario, bool vIgnorarErro);
+  void Est_Indice_Deletar(const std::string& vTabela, const std::string& vIndice, bool vIgnorarErro);
+  void Est_Indice_AlterarNome(const std::string& vTabela, const std::string& vIndiceOrigem,
+                              const std::string& vIndiceDestino, bool vIgnorarErro);
+  // Runs every queued request. A failure that is not passed over stops the run and keeps
+  // the lists from the one that was running on, for inspection and a later run.
+  void ESTRUTURA_Executar(bool vMostrarErro);
+  bool Est_Campo_Criado(int32_t vTipoOperacao, const std::string& vTabela, const std::string& vCampo) const;
+  bool Est_Indice_Criado(int32_t vTipoOperacao, const std::string& vTabela, const std::string& vIndice) const;
+  std::string Est_TrocarTipoCampo(const std::string& vCampo) const;
+  void Est_Tabela_Vincular(const std::string& vTabela);
+  void Est_Tabela_AtualizarVinculos();
+
+  // --- Record editing and key allocation ---
+
+  void EDITAR_Limpar();
+  // vTipo: 0 text, 1 literal, 2 decimal, 3 date, 4 date and time, 5 boolean, 6 other.
+  void EDITAR_CampoValor(const std::string& vCampo, const plataforma::Variant& vValor, int32_t vTipo);
+  void EDITAR_Executar_INSERT(const std::string& vTabela, bool vRotinaQueChamaTemTratamentoErro,
+                              bool vCopiandoRegistro);
+  void EDITAR_Executar_UPDATE(const std::string& vTabela, const std::string& vWhere,
+                              bool vRotinaQueChamaTemTratamentoErro, bool vRodarComoAccess);
+  std::string Func_Get_SQL_Insert() const;
+  std::string Func_Get_SQL_Update() const;
+  bool EDITAR_CopiarRegistros(motor::Recordset& RSTabelaOrigem, const std::string& vRestricoes,
+                              const std::string& vNaoNulos);
+  std::string Editar_Buscar_CodigoFluxo();
+  std::string Editar_Buscar_CodigoMov();
+  std::string Editar_Buscar_CodigoMovBancaria();
+  std::string Editar_Buscar_CodigoCheque();
+  std::string Editar_Buscar_CodigoCredito();
+  std::string Editar_Buscar_CodigoSenha();
+  void Editar_Trocar_CodigoFluxo();
+  void Editar_Trocar_CodigoMov();
+  void Editar_Trocar_CodigoMovBancaria();
+  void Editar_Trocar_CodigoCheque();
+  void Editar_Trocar_CodigoCredito();
+  void Editar_Trocar_CodigoSenha();
 
  private:
   // Runs an operation's body under the caller's switch: True lets a failure pass;

@@ -25,4 +25,14 @@ class Camada_BaseDados_Estrutura {
   bool IgnorarErro = false;
   std::string comCampo;
   std::string comValor;
+
+  // Each fills the fields of the same names and marks the request as not carried out.
+  void AddTabela(int32_t newTipoOperacao, std::string newTabela, std::string newCamposSeparadosPorVirgula,
+                 std::string newTabelaDestino, bool newIgnorarErro);
+  void AddCampo(int32_t newTipoOperacao, std::string newTabela, std::string newCampo, std::string newCampoDestino,
+                std::string newValorPadrao, bool newCampoTexto, bool newIgnorarErro);
+  void AddIndice(int32_t newTipoOperacao, std::string newTabela, std::string newIndice,
+                 std::string newCamposSeparadosPorVirgula, bool newUnico, bool newPrimario,
+                 std::string newIndiceDestino, bool newIgnorarErro);
+  void AddCampoValor(std::string newCampo, std::string newValor);
 };
