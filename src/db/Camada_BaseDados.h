@@ -104,10 +104,14 @@ class Camada_BaseDados {
   std::string Con_IsNull(const std::string& vExpressao, bool vNot) const;
   std::string Con_IIf(const std::string& vExpressao, const std::string& vParteVerdadeira,
                       const std::string& vParteFalsa, bool vNaoFinalizar) const;
-  // The text is read as a date (day before month) when vComFormatacao.
+  // With vComFormatacao the text is read as a date and time as the user writes it (day
+  // before month, optional time) and written again in the engine's order; a text that is
+  // no such date (a number of days included) is error 13, Tipos incompatíveis.
   std::string Con_DataHora(const std::string& vExpressao, bool vComHora, bool vComFormatacao,
                            bool vComApostrofe) const;
   std::string Con_IsDate(const std::string& vExpressao) const;
+  // The value's text with "." as decimal point and no grouping ("1.234,56" -> "1234.56"),
+  // in apostrophes on SQL Server with vDivisao. A Null value is error 94.
   std::string Con_Valor(const plataforma::Variant& vValor, bool vDivisao) const;
   std::string Con_Texto(const std::string& vExpressao) const;
   std::string Con_Inteiro(const std::string& vExpressao) const;
