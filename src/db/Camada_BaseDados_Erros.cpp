@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "db/BaseOcupada.h"
 #include "db/Camada_BaseDados.h"
 #include "db/OcultarSenha.h"
 #include "plataforma/Interface.h"
@@ -19,11 +20,11 @@ constexpr long kChaveDuplicadaServidor = 2601;
 constexpr std::array<long, 13> kBaseOcupada = {3008, 3046, 3072, 3158, 3186, 3187, 3188,
                                                3189, 3197, 3218, 3260, 3261, 3263};
 
-bool BaseOcupada(long numero) {
+}  // namespace
+
+bool camada_bd::BaseOcupada(long numero) {
   return std::find(kBaseOcupada.begin(), kBaseOcupada.end(), numero) != kBaseOcupada.end();
 }
-
-}  // namespace
 
 void Camada_BaseDados::Erro_Limpar() {
   erroEmCurso_.reset();
@@ -78,7 +79,7 @@ int16_t Camada_BaseDados::Erro_Tratar(bool vMostrarErro, const std::string& vRot
 
   if (TipoBancoDados != kAccess && TipoBancoDados != kSqlServer) return 0;
 
-  if (BaseOcupada(ErroNumero)) {
+  if (camada_bd::BaseOcupada(ErroNumero)) {
     const int resposta = plataforma::MsgBox(
         "A movimentação não pode ser efetuada pois a base de dados está ocupada!", Icone::Exclamacao,
         Botoes::RepetirCancelar);

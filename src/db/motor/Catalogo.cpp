@@ -5,6 +5,7 @@
 #include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
+#include "db/motor/Servidor.h"
 
 namespace motor {
 namespace interno {
@@ -147,6 +148,29 @@ struct AcessoCatalogo {
     c.InvalidarCatalogo();
   }
 
+  // A link's fields as the server describes them now, in place of those recorded.
+  static void RegravarCamposVinculo(Conexao& c, const std::string& tabela, const std::vector<Field>& campos) {
+    c.EmTransacao(
+        [&] {
+          c.GarantirCatalogo();
+          Stmt apagar = c.Preparar("DELETE FROM motor_campos WHERE tabela = ?1 COLLATE NOCASE", Contexto::Ddl);
+          VincularTexto(apagar.get(), 1, tabela);
+          c.Passo(apagar.get(), Contexto::Ddl);
+          for (const auto& f : campos) {
+            Stmt cf = c.Preparar("INSERT OR REPLACE INTO motor_campos (tabela, campo, tipo, tamanho, padrao) "
+                                 "VALUES (?1, ?2, ?3, ?4, NULL)",
+                                 Contexto::Ddl);
+            VincularTexto(cf.get(), 1, tabela);
+            VincularTexto(cf.get(), 2, f.nome_);
+            sqlite3_bind_int(cf.get(), 3, static_cast<int>(f.tipo_));
+            sqlite3_bind_int(cf.get(), 4, static_cast<int>(f.tamanho_));
+            c.Passo(cf.get(), Contexto::Ddl);
+          }
+        },
+        Contexto::Ddl);
+    c.InvalidarCatalogo();
+  }
+
   static void Anexar(const std::shared_ptr<Conexao>& c, TableDef& t) {
     c->Db();
     if (t.conexao_) LancarJet(jet::ObjetoJaExiste, {t.nome_});
@@ -154,6 +178,10 @@ struct AcessoCatalogo {
     std::string s, k;
     if (c->Tabela("main", t.nome_) || ConsultaArmazenada(*c, t.nome_, s, k)) LancarJet(jet::TabelaJaExiste, {t.nome_});
     if (!t.connect_.empty()) {
+      // A link made without its fields takes them from the server, when one is reachable.
+      const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
+      if (t.campos_.empty() && servidor && EhConnectOdbc(t.connect_))
+        t.campos_ = servidor->Colunas(t.connect_, t.tabelaOrigem_.empty() ? t.nome_ : t.tabelaOrigem_);
       c->EmTransacao(
           [&] {
             c->GarantirCatalogo();
@@ -404,7 +432,12 @@ void TableDef::RefreshLink() {
     const interno::InfoTabela* info = conexao_->Tabela("main", nome_);
     if (!info) throw ErroJet(jet::ItemNaoEncontrado);
     if (!info->vinculo) throw ErroJet(jet::OperacaoNaoSuportada);
-    sql::FalharOdbc("O vínculo da tabela '" + nome_ + "' não pode ser atualizado: não há conexão ODBC disponível.");
+    const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
+    if (!servidor || !interno::EhConnectOdbc(connect_))
+      sql::FalharOdbc("O vínculo da tabela '" + nome_ + "' não pode ser atualizado: não há conexão ODBC disponível.");
+    const std::vector<Field> campos = servidor->Colunas(connect_, tabelaOrigem_.empty() ? nome_ : tabelaOrigem_);
+    interno::AcessoCatalogo::RegravarCamposVinculo(*conexao_, info->nome, campos);
+    campos_ = interno::AcessoCatalogo::Buscar(conexao_, nome_).campos_;
   });
 }
 
@@ -537,7 +570,12 @@ namespace {
 void QueryDef::Execute(int) {
   Proteger([&] {
     if (!conexao_) throw ErroJet(jet::ObjetoInvalido);
-    if (PassagemOdbc()) FalharPassagem(nome_);
+    if (PassagemOdbc()) {
+      const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
+      if (!servidor) FalharPassagem(nome_);
+      registrosAfetados_ = servidor->Executar(connect_, sql_, tempoOdbc_);
+      return;
+    }
     registrosAfetados_ = interno::ExecutarJet(*conexao_, sql_);
     conexao_->registrosAfetados = registrosAfetados_;
   });

@@ -4,6 +4,7 @@
 
 #include "db/motor/Analisador.h"
 #include "db/motor/ErrosJet.h"
+#include "db/motor/RecordsetImpl.h"
 
 namespace motor::sql {
 
@@ -359,7 +360,7 @@ std::string Emissor::Expressao(const Expr& e) {
 
 std::string Emissor::Padrao(const std::string& textoJet) {
   try {
-    sql::Instrucao i = Analisar("SELECT " + textoJet);
+    sql::Instrucao i = Analisar("SELECT " + interno::ExpressaoDoPadrao(textoJet));
     if (i.select && i.select->itens.size() == 1 && i.select->itens[0].expr && i.select->de.empty())
       return Expressao(*i.select->itens[0].expr);
   } catch (const plataforma::ErroNumerado&) {

@@ -6,4 +6,5 @@
 #include "db/motor/ErrosJet.h"
 #include "db/motor/QueryDef.h"
 #include "db/motor/Recordset.h"
+#include "db/motor/Servidor.h"
 #include "db/motor/Tipos.h"

@@ -134,8 +134,22 @@ std::string Traduzir(Conexao& c, std::string_view sql) {
   return e.Instrucao(i);
 }
 
+std::string ExpressaoDoPadrao(const std::string& padrao) {
+  try {
+    sql::Instrucao i = sql::Analisar("SELECT " + padrao);
+    if (!(i.select && i.select->itens.size() == 1 && i.select->itens[0].expr && i.select->de.empty() &&
+          i.select->itens[0].expr->tipo == sql::Expr::Tipo::Coluna))
+      return padrao;
+  } catch (const plataforma::ErroNumerado&) {
+    return padrao;
+  }
+  std::string texto = "'";
+  for (char ch : padrao) texto += ch == '\'' ? std::string("''") : std::string(1, ch);
+  return texto + "'";
+}
+
 plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet) {
-  sql::Instrucao i = sql::Analisar("SELECT " + expressaoJet);
+  sql::Instrucao i = sql::Analisar("SELECT " + ExpressaoDoPadrao(expressaoJet));
   if (!i.select || i.select->itens.size() != 1 || !i.select->itens[0].expr || !i.select->de.empty())
     return plataforma::Variant::Null();
   sql::Emissor e(c);

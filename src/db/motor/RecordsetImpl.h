@@ -21,6 +21,7 @@ struct Coluna {
   bool conhecido = false;
   long tamanho = 0;
   bool obrigatorio = false;
+  bool nuncaNulo = false;  // Yes/No: False in place of Null
   std::string padrao;  // the catalogue's default, applied by AddNew
 };
 
@@ -83,6 +84,10 @@ class ImplRecordset : public ImplRecordsetBase {
 };
 
 // The value of a Jet default-value expression (Null when it cannot be computed).
+// The Jet expression of a stored default: a bare word names no column there (a default
+// cannot read the row), so it is the text itself, as DAO callers set a text field's
+// default without quotes.
+std::string ExpressaoDoPadrao(const std::string& padrao);
 plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet);
 
 // The query recordset. The statement is run to the end when opened.

@@ -1,0 +1,24 @@
+// The process-wide server transport of pass-through queries and links.
+#include "db/motor/Servidor.h"
+
+#include "db/motor/ErrosJet.h"
+
+namespace motor {
+namespace {
+
+std::shared_ptr<ServidorOdbc>& Instalado() {
+  static std::shared_ptr<ServidorOdbc> servidor;
+  return servidor;
+}
+
+}  // namespace
+
+void DefinirServidorOdbc(std::shared_ptr<ServidorOdbc> servidor) { Instalado() = std::move(servidor); }
+
+std::shared_ptr<ServidorOdbc> ServidorOdbcAtual() { return Instalado(); }
+
+void FalharNoServidor(long numeroNativo, const std::string& texto) {
+  throw RegistrarFalha(ErroJet(jet::FalhaOdbc), {{numeroNativo, texto}});
+}
+
+}  // namespace motor
