@@ -535,6 +535,18 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
         }
       }
     }
+    // The Yes/No columns the engine's DDL made store False for Null, which the table's
+    // text tells; for Jet such a field is neither Required nor has a default of its own.
+    if (Minusculas(sqlTabela).find("on conflict replace") != std::string::npos) {
+      for (auto& campo : info->campos) {
+        if (campo.tipo == TipoCampo::Boolean && campo.obrigatorio && campo.padraoSqlite && campo.padrao == "0") {
+          campo.nuncaNulo = true;
+          campo.obrigatorio = false;
+          campo.padrao.clear();
+          campo.padraoSqlite = false;
+        }
+      }
+    }
     // Indexes from SQLite's schema, named as the catalogue names them.
     std::map<std::string, std::pair<std::string, bool>> nomesJet;  // sqlite name -> (jet name, primary)
     std::string nomeChaveRowid;

@@ -27,6 +27,7 @@ struct InfoCampo {
   bool padraoSqlite = false;  // the default is SQLite's own (applied by SQLite)
   bool obrigatorio = false;
   bool autoIncremento = false;
+  bool nuncaNulo = false;  // the engine's Yes/No: a Null written is stored as False
 };
 
 struct InfoIndice {

@@ -45,6 +45,10 @@ TipoAccess Mapear(const sql::DefCampo& c) {
   LancarJet(jet::SintaxeCampo);
 }
 
+// Jet's Yes/No field holds True or False, never Null: the column refuses nothing but
+// stores False for a Null, whichever statement, recordset or tool writes it.
+constexpr const char* kSimNaoNuncaNulo = " NOT NULL ON CONFLICT REPLACE DEFAULT 0";
+
 void GravarCampo(Conexao& c, const std::string& tabela, const std::string& campo, const TipoAccess& t) {
   c.GarantirCatalogo();
   Stmt st = c.Preparar("INSERT OR REPLACE INTO motor_campos (tabela, campo, tipo, tamanho) VALUES (?1, ?2, ?3, ?4)",
@@ -139,7 +143,8 @@ void CriarTabela(Conexao& c, const sql::Instrucao& i) {
       rowidUsado = true;
     } else {
       sql += t.declarado;
-      if (campo.naoNulo) sql += " NOT NULL";
+      if (t.tipo == TipoCampo::Boolean) sql += kSimNaoNuncaNulo;
+      else if (campo.naoNulo) sql += " NOT NULL";
     }
     tipos.push_back(t);
   }
@@ -233,7 +238,8 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
             if (info->Campo(campo.nome)) LancarJet(jet::CampoJaExisteNaTabela, {campo.nome, info->nome});
             const TipoAccess t = Mapear(campo);
             std::string sql = "ALTER TABLE " + Aspas(info->nome) + " ADD COLUMN " + Aspas(campo.nome) + " " + t.declarado;
-            if (campo.naoNulo) sql += " NOT NULL DEFAULT 0";
+            if (t.tipo == TipoCampo::Boolean) sql += kSimNaoNuncaNulo;
+            else if (campo.naoNulo) sql += " NOT NULL DEFAULT 0";
             const std::string tabela = info->nome;
             c.Executar(sql, Contexto::Ddl);
             GravarCampo(c, tabela, campo.nome, t);

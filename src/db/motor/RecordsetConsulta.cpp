@@ -33,6 +33,7 @@ class ImplConsulta : public ImplRecordset {
             c.conhecido = campo->conhecido;
             c.tamanho = campo->tamanho;
             c.obrigatorio = campo->obrigatorio;
+            c.nuncaNulo = campo->nuncaNulo;
             if (!campo->padraoSqlite) c.padrao = campo->padrao;
           }
           if (comRowid_ && tabelaBase_.empty() && banco == esquema) tabelaBase_ = info->nome;

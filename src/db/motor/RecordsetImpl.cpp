@@ -54,6 +54,7 @@ void ImplRecordset::DefinirValor(int coluna, const Variant& v) {
   } catch (const plataforma::ErroNumerado&) {
     LancarJet(jet::TipoIncompativelCriterio);
   }
+  if (convertido.IsNull() && c.nuncaNulo) convertido = Variant(false);
   if (auto s = convertido.ComoString();
       s && c.tipo == TipoCampo::Text && c.tamanho > 0 && plataforma::Len(*s) > c.tamanho)
     LancarJet(jet::CampoPequeno);
@@ -73,6 +74,8 @@ void ImplRecordset::AddNew() {
 void ImplRecordset::PreencherPadroes() {
   for (size_t i = 0; i < colunas_.size(); ++i) {
     const Coluna& c = colunas_[i];
+    // Shown as the row will get it; written by the column's own default.
+    if (c.nuncaNulo) buffer_[i] = Variant(false);
     if (c.padrao.empty() || c.origem.empty()) continue;
     try {
       Variant v = AvaliarPadrao(*conexao_, c.padrao);

@@ -28,6 +28,7 @@ class ImplTabela : public ImplRecordset {
       col.conhecido = campo.conhecido;
       col.tamanho = campo.tamanho;
       col.obrigatorio = campo.obrigatorio;
+      col.nuncaNulo = campo.nuncaNulo;
       if (!campo.padraoSqlite) col.padrao = campo.padrao;
       colunas_.push_back(std::move(col));
       selecao_ += ", " + Aspas(campo.nome);
