@@ -1,5 +1,8 @@
 #include "db/ScriptJet.h"
 
+#include <regex>
+
+#include "db/Camada_BaseDados.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
@@ -46,6 +49,95 @@ void ExecutarScriptJet(motor::Database& base, std::string_view texto, std::strin
                                                      e.Descricao());
     }
   }
+}
+
+namespace {
+
+plataforma::ErroNumerado NaLinha(long numero, const std::string& descricao, std::string_view nome, int linha) {
+  return plataforma::ErroNumerado(numero, std::string(nome) + ":" + std::to_string(linha) + ": " + descricao);
+}
+
+// The schema statements queued since the last run, with the script line of each
+// request, list by list.
+class FilaEstrutura {
+ public:
+  explicit FilaEstrutura(Camada_BaseDados& camada) : camada_(camada) {}
+
+  // Queues the statement when it is a schema change the layer knows.
+  bool Enfileirar(const ComandoScript& c) {
+    static const auto kOpcoes = std::regex::icase | std::regex::ECMAScript;
+    static const std::regex tabela(R"(^CREATE\s+TABLE\s+([^\s(]+)\s*\(([\s\S]*)\)\s*$)", kOpcoes);
+    static const std::regex indice(
+        R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(\S+)\s+ON\s+([^\s(]+)\s*\(([^)]*)\)\s*(WITH\s+PRIMARY)?\s*$)", kOpcoes);
+    static const std::regex campo(R"(^ALTER\s+TABLE\s+(\S+)\s+ADD\s+COLUMN\s+([\s\S]+?)\s*$)", kOpcoes);
+    std::smatch m;
+    if (std::regex_match(c.sql, m, tabela)) {
+      camada_.Est_Tabela_Criar(m[1], plataforma::Trim(m[2].str()), false);
+      linhasTabela_.push_back(c.linha);
+    } else if (std::regex_match(c.sql, m, indice)) {
+      camada_.Est_Indice_Criar(m[3], plataforma::Trim(m[4].str()), m[2], m[1].matched, m[5].matched, false);
+      linhasIndice_.push_back(c.linha);
+    } else if (std::regex_match(c.sql, m, campo)) {
+      camada_.Est_Campo_Criar(m[1], m[2], false);
+      linhasCampo_.push_back(c.linha);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Runs what is queued; a stop is thrown naming the line of the request it stopped on.
+  void Executar(std::string_view nome) {
+    if (linhasTabela_.empty() && linhasCampo_.empty() && linhasIndice_.empty()) return;
+    camada_.ESTRUTURA_Executar(false);
+    const int linha = LinhaDaParada();
+    linhasTabela_.clear();
+    linhasCampo_.clear();
+    linhasIndice_.clear();
+    if (linha == 0) return;
+    // The composed message's first line says the number and the engine's text.
+    const std::string& texto = camada_.ErroDescricao;
+    throw NaLinha(camada_.ErroNumero, texto.substr(0, texto.find("\r\n")), nome, linha);
+  }
+
+ private:
+  int LinhaDaParada() {
+    const std::pair<std::vector<Camada_BaseDados_Estrutura>*, std::vector<int>*> listas[] = {
+        {&camada_.EstruturaTabela, &linhasTabela_},
+        {&camada_.EstruturaCampo, &linhasCampo_},
+        {&camada_.EstruturaIndice, &linhasIndice_}};
+    for (const auto& [pedidos, linhas] : listas) {
+      for (size_t i = 0; i < pedidos->size() && i < linhas->size(); ++i)
+        if (!(*pedidos)[i].Criado) {
+          const int linha = (*linhas)[i];
+          // What stays queued would run again with the next run: it is dropped here.
+          camada_.EstruturaTabela.clear();
+          camada_.EstruturaCampo.clear();
+          camada_.EstruturaIndice.clear();
+          return linha;
+        }
+    }
+    return 0;
+  }
+
+  Camada_BaseDados& camada_;
+  std::vector<int> linhasTabela_, linhasCampo_, linhasIndice_;
+};
+
+}  // namespace
+
+void ExecutarScriptLoja(Camada_BaseDados& camada, std::string_view texto, std::string_view nome) {
+  FilaEstrutura fila(camada);
+  for (const ComandoScript& c : DividirScriptJet(texto)) {
+    if (fila.Enfileirar(c)) continue;
+    fila.Executar(nome);
+    try {
+      camada.COMANDO_Executar(c.sql, true, false, false);
+    } catch (const plataforma::ErroNumerado& e) {
+      throw NaLinha(e.Numero(), e.Descricao(), nome, c.linha);
+    }
+  }
+  fila.Executar(nome);
 }
 
 }  // namespace db

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class Camada_BaseDados;
+
 namespace motor {
 class Database;
 }
@@ -26,5 +28,12 @@ std::vector<ComandoScript> DividirScriptJet(std::string_view texto);
 // stops the run with the engine's numbered failure, its text naming the script and the
 // line: "<nome>:<linha>: <descrição>".
 void ExecutarScriptJet(motor::Database& base, std::string_view texto, std::string_view nome);
+
+// Runs the script on the layer's open database as the suite brings a store's structure
+// up to date: each run of CREATE TABLE, CREATE [UNIQUE] INDEX … [WITH PRIMARY] and
+// ALTER TABLE … ADD COLUMN statements is queued as schema changes and run together;
+// every other statement runs as a command. Failures are thrown as above, naming the
+// line of the statement that failed.
+void ExecutarScriptLoja(Camada_BaseDados& camada, std::string_view texto, std::string_view nome);
 
 }  // namespace db

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
+#include "fixtures/RegistroTemporario.h"
 #include "db/motor/Motor.h"
 #include "fixtures/LojaTeste.h"
 #include "fixtures/NumeroDoErro.h"
@@ -46,6 +48,48 @@ TEST(ScriptJet, TheStoreSchemaBuildsThroughTheEngine) {
                         "TABELA_COMPOSICAO", "TABELA_CONFIG", "Tabela_Habilita", "TABELA_GRADE"})
     EXPECT_NO_THROW((void)base->TableDefs(t).Name()) << t;
   EXPECT_NO_THROW((void)base->TableDefs("Tabela_Habilita").Indexes("id_habilita").Name());
+}
+
+// A store script through the layer: its schema statements are schema changes (run
+// again, they pass over what exists), rows are commands, and a stop names its line.
+TEST(ScriptJet, AStoreScriptChangesTheSchemaAsTheSuiteDoes) {
+  testes::PastaTemporaria pasta;
+  testes::RegistroTemporario registro;
+  const std::string caminho = (pasta / "ZARVO.MDB").string();
+  motor::CreateDatabase(caminho)->Close();
+  Camada_BaseDados camada;
+  camada.BASE_Definir(caminho, "", true);
+  const char* script =
+      "CREATE TABLE T (A LONG, B TEXT(5));\n"
+      "CREATE UNIQUE INDEX PrimaryKey ON T (A) WITH PRIMARY;\n"
+      "CREATE INDEX ID_B ON T (B);\n"
+      "ALTER TABLE T ADD COLUMN C CURRENCY;\n"
+      "INSERT INTO T (A, B, C) VALUES (1, 'x', 2.5);\n";
+  db::ExecutarScriptLoja(camada, script, "loja.sql");
+  const motor::TableDef t = camada.BancoDados->TableDefs("T");
+  EXPECT_EQ(t.Fields().size(), 3u);
+  EXPECT_TRUE(t.Indexes("PrimaryKey").Primary());
+  EXPECT_FALSE(t.Indexes("ID_B").Unique());
+
+  // The structure again is no failure; the row again is a duplicate key.
+  try {
+    db::ExecutarScriptLoja(camada, script, "loja.sql");
+    FAIL() << "deveria falhar";
+  } catch (const plataforma::ErroNumerado& e) {
+    EXPECT_EQ(e.Numero(), 3022);
+    EXPECT_EQ(e.Descricao().rfind("loja.sql:5: ", 0), 0u) << e.Descricao();
+  }
+
+  try {
+    db::ExecutarScriptLoja(camada, "CREATE TABLE U (A LONG);\n\nALTER TABLE T ADD COLUMN D TIPO_RUIM;\n", "b.sql");
+    FAIL() << "deveria falhar";
+  } catch (const plataforma::ErroNumerado& e) {
+    EXPECT_NE(e.Numero(), 0);
+    EXPECT_EQ(e.Descricao().rfind("b.sql:3: Ocorreu o erro ", 0), 0u) << e.Descricao();
+  }
+  EXPECT_TRUE(camada.Existe_Tabela("U"));
+  EXPECT_TRUE(camada.EstruturaCampo.empty());
+  EXPECT_TRUE(registro.Mensagens().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"
@@ -29,6 +30,9 @@ constexpr std::string_view kUso =
     "Executa, em ordem, os comandos Jet SQL dos scripts na base de dados BASE.\n"
     "Um comando termina na linha que termina com \";\"; linhas que começam com \"--\"\n"
     "são comentários. Os textos dos scripts são UTF-8.\n"
+    "Os comandos de estrutura (CREATE TABLE, CREATE [UNIQUE] INDEX e ALTER TABLE\n"
+    "... ADD COLUMN) atualizam a base como o Zarvo a atualiza: tabelas, campos e\n"
+    "índices que já existem são mantidos, e o script pode ser executado de novo.\n"
     "\n"
     "  --criar   cria a base antes (recusa um arquivo que já existe); se algum\n"
     "            comando falhar, a base criada é apagada. Numa base que já\n"
@@ -150,13 +154,21 @@ void Executar(const Pedido& pedido) {
     throw ComCaminho(e, pedido.base);
   }
 
-  std::size_t comandos = 0;
-  for (std::size_t i = 0; i < textos.size(); ++i) {
-    db::ExecutarScriptJet(*base, textos[i], pedido.scripts[i]);
-    comandos += db::DividirScriptJet(textos[i]).size();
-  }
   base->Close();
   base.reset();
+  // Through the database layer, as the suite's programs change a store.
+  Camada_BaseDados camada;
+  try {
+    camada.BASE_Definir(pedido.base, "", true);
+  } catch (const plataforma::ErroNumerado& e) {
+    throw ComCaminho(e, pedido.base);
+  }
+  std::size_t comandos = 0;
+  for (std::size_t i = 0; i < textos.size(); ++i) {
+    db::ExecutarScriptLoja(camada, textos[i], pedido.scripts[i]);
+    comandos += db::DividirScriptJet(textos[i]).size();
+  }
+  camada.BancoDados.reset();
   if (criada) criada->Concluir();
   std::cout << pedido.base << ": " << comandos << (comandos == 1 ? " comando executado" : " comandos executados")
             << " de " << textos.size() << (textos.size() == 1 ? " script.\n" : " scripts.\n");
