@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -58,8 +59,21 @@ double SegundosDoDia(Data d) {
 
 }  // namespace
 
+std::optional<Data> AgoraDoAmbiente(bool* valido) {
+  if (valido) *valido = true;
+  const char* texto = std::getenv("ZARVO_AGORA");
+  if (!texto || !*texto) return std::nullopt;
+  Data d;
+  if (!LerDataRegional(texto, d)) {
+    if (valido) *valido = false;
+    return std::nullopt;
+  }
+  return d;
+}
+
 Data Now() {
   if (auto fixo = RelogioFixado()) return fixo();
+  if (auto doAmbiente = AgoraDoAmbiente()) return *doAmbiente;
   const tm t = HoraLocal(std::chrono::system_clock::now());
   PartesData p;
   p.ano = t.tm_year + 1900;
@@ -75,6 +89,7 @@ Data Date() { return Data{std::trunc(Now().valor)}; }
 
 double Timer() {
   if (auto fixo = RelogioFixado()) return SegundosDoDia(fixo());
+  if (auto doAmbiente = AgoraDoAmbiente()) return SegundosDoDia(*doAmbiente);
   double fracao = 0;
   const tm t = HoraLocal(std::chrono::system_clock::now(), &fracao);
   return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + fracao;

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "plataforma/Valor.h"
 
 namespace plataforma {
 
-Data Now();      // local date and time
+// Local date and time; a moment fixed by a test, else by ZARVO_AGORA, comes first.
+Data Now();
 Data Date();     // today, no time
 double Timer();  // seconds since midnight
 // A monotonic clock in seconds that does not restart at midnight (for waits).
@@ -20,6 +22,13 @@ double SegundosMonotonicos();
 float Rnd();
 void Randomize();
 void Randomize(double semente);
+
+// ZARVO_AGORA ("DD/MM/YYYY HH:NN:SS" or "DD/MM/YYYY") fixes the date and time that
+// Now, Date and Timer give, so that a print can be repeated byte for byte; the clock
+// then stands still (the monotonic clock keeps running, so waits still end). None when
+// the variable is unset or empty; `valido` tells whether a value that is set reads as a
+// date (one that does not is ignored).
+std::optional<Data> AgoraDoAmbiente(bool* valido = nullptr);
 
 // Tests fix the clock: the function returns the OLE date to use as "now"; an empty
 // function restores the system clock. The monotonic clock follows a fixed clock (it

@@ -1,0 +1,309 @@
+// imprime-bobina: prints one roll document of the shared module (voucher, stub, debt
+// confession, paid instalments, message file, breakdown by kind of payment, instalment
+// plan) or a test slip, for a quote or sale of a store database.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DadosEmpresa.h"
+#include "app/Impressao.h"
+#include "app/imprime_bobina/Opcoes.h"
+#include "config/Arquivos.h"
+#include "config/GlobaisModulo.h"
+#include "config/Senhas.h"
+#include "config/configINI.h"
+#include "db/Camada_BaseDados.h"
+#include "db/motor/Database.h"
+#include "output/BasePDO.h"
+#include "output/Buscas.h"
+#include "output/CabecalhoBobina.h"
+#include "output/ClienteBobina.h"
+#include "output/ColunasBobina.h"
+#include "output/ControleImpressora.h"
+#include "output/DocumentosBobina.h"
+#include "output/EstadoBobina.h"
+#include "output/MPrinter.h"
+#include "output/Parcelamento.h"
+#include "output/TotaisBobina.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Globais.h"
+#include "plataforma/Relogio.h"
+#include "plataforma/Texto.h"
+
+namespace {
+
+using namespace ModuloIntegrado;
+using plataforma::Moeda;
+using plataforma::Variant;
+
+namespace saida {
+constexpr int Impresso = 0;
+constexpr int NaoImpresso = 1;
+constexpr int LinhaRejeitada = 2;
+constexpr int FalhaBase = 3;
+}  // namespace saida
+
+constexpr const char* kAjuda =
+    "Uso: imprime-bobina --base CAMINHO [opções] DOCUMENTO [CHAVE]\n"
+    "\n"
+    "Imprime na impressora de bobina um documento do orçamento ou da venda de chave CHAVE\n"
+    "(coluna LINK de TABELA_NOTA1) da base de dados CAMINHO.\n"
+    "\n"
+    "Documentos:\n"
+    "  teste           folha de teste: cabeçalho, régua de colunas, cliente (o da CHAVE ou o\n"
+    "                  de menor código), linhas de total, rodapé e corte; CHAVE opcional\n"
+    "  vale            vale troco (--tipo-vale 1) ou retorno em crédito; pede --valor\n"
+    "  canhoto         canhoto da pré-venda, orçamento ou pedido (tipo: StatusPDO ou --tipo)\n"
+    "  confissao       confissão de dívida com as parcelas em aberto e a declaração\n"
+    "  declaracao      só a declaração de débito do cliente\n"
+    "  parcelas-pagas  parcelas pagas; pede --duplicatas 12,13\n"
+    "  mensagem        arquivo de mensagem com #NOMECLI# #NUMORCA# #DATAEMISSAO#\n"
+    "                  #HORAEMISSAO# #FUNCIONARIO#; pede --arquivo\n"
+    "  prazos          a prazo por espécie de pagamento (TABELA_FLUXO); pede --total-prazo\n"
+    "  parcelamento    plano de parcelas da forma de pagamento do documento\n"
+    "\n"
+    "Opções:\n"
+    "  --base CAMINHO          base de dados da loja (obrigatória)\n"
+    "  --impressora NOME       impressora (fila do CUPS ou arquivo:CAMINHO); padrão:\n"
+    "                          Impressora1 da seção [Imprime Bobina] do ZARVO.INI\n"
+    "  --segunda-impressora    usa Impressora2 do ZARVO.INI\n"
+    "  --largura N             colunas da bobina: 40, 48, 56 ou 64; padrão: 48 quando\n"
+    "                          48Colunas=SIM no ZARVO.INI, senão 40\n"
+    "  --fator N               colunas normais por caractere destacado (1 a 8; padrão 2)\n"
+    "  --reduzido              cabeçalho só com o nome da loja, cliente sem endereço\n"
+    "  --guilhotina-parcial    corte parcial no fim do documento\n"
+    "  --total VALOR           total do canhoto, da confissão e do parcelamento; padrão:\n"
+    "                          a soma dos itens não cancelados\n"
+    "  --valor VALOR           valor do vale\n"
+    "  --tipo-vale N           1 vale troco (padrão), outro número retorno em crédito\n"
+    "  --tipo N                canhoto: 0 pré-venda, 1 orçamento, 2 pedido\n"
+    "  --duplicatas LISTA      números das duplicatas pagas, separados por vírgula\n"
+    "  --arquivo CAMINHO       arquivo de mensagem (Windows-1252 ou UTF-8)\n"
+    "  --total-prazo VALOR     total a prazo que as linhas de TABELA_FLUXO devem somar\n"
+    "  --numero N [--tipo56]   prazos pelo número do movimento (tipo 21, ou 56)\n"
+    "  --compacto              parcelamento em duas linhas\n"
+    "  --sem-titulo            parcelamento sem o nome da forma de pagamento\n"
+    "Valores com vírgula decimal e sem ponto de milhar: 1234,56.\n"
+    "\n"
+    "Situação de saída:\n"
+    "  0  documento impresso\n"
+    "  1  nada impresso: documento ou dados não encontrados, impressora não aberta,\n"
+    "     a prazo que não confere, falha durante a impressão\n"
+    "  2  linha de comando rejeitada\n"
+    "  3  falha na base de dados ou na inicialização\n"
+    "\n"
+    "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
+    "ZARVO_AGORA (data e hora fixas, \"DD/MM/AAAA HH:MM:SS\", para impressões repetíveis).\n";
+
+// A failure that ends the print with nothing printed, and the message that says why.
+struct NadaImpresso {
+  std::string motivo;
+};
+
+motor::Database& Base() { return *BasePrincipal(); }
+
+std::unique_ptr<motor::Recordset> Cabecalho(int32_t chave) {
+  auto rs = Base().OpenRecordset("SELECT * FROM " + Func_Prefixo_Base_PDO() + "TABELA_NOTA1 WHERE LINK = " +
+                                 std::to_string(chave));
+  if (rs->Eof()) throw NadaImpresso{"o documento de chave " + std::to_string(chave) + " não foi encontrado."};
+  return rs;
+}
+
+// The sum of the document's items that were not cancelled.
+Moeda SomaItens(int32_t chave) {
+  auto rs = Base().OpenRecordset("SELECT VALOR, SITUACAO FROM " + Func_Prefixo_Base_PDO() +
+                                 "TABELA_NOTA2 WHERE LINK = " + std::to_string(chave));
+  Moeda soma;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const Variant situacao = rs->Fields("SITUACAO").Value();
+    const Variant valor = rs->Fields("VALOR").Value();
+    if ((situacao.IsNull() || !plataforma::CBool(situacao)) && !valor.IsNull()) soma += plataforma::CCur(valor);
+  }
+  FecharRegistros(rs);
+  return soma;
+}
+
+int32_t ChaveDe(motor::Recordset& rs, const char* campo) {
+  const Variant v = rs.Fields(campo).Value();
+  return v.IsNull() ? 0 : plataforma::CLng(v);
+}
+
+void BuscarCliente(motor::Recordset* cabecalho) {
+  if (cabecalho) {
+    int32_t codigo = ChaveDe(*cabecalho, "CLIENTE");
+    if (!Func_Buscar_Cliente(codigo)) throw NadaImpresso{"o cliente do documento não foi encontrado."};
+    return;
+  }
+  RsCliente() = AbrirTabelaIndexada("TABELA_CLI", "ID_CLI");
+  if (RsCliente()->Eof()) throw NadaImpresso{"a base não tem clientes para a folha de teste."};
+  RsCliente()->MoveFirst();
+}
+
+void BuscarFuncionario(motor::Recordset& cabecalho) {
+  int32_t codigo = ChaveDe(cabecalho, "Funcionario");
+  if (!Func_Buscar_Funcionario(codigo)) throw NadaImpresso{"o funcionário do documento não foi encontrado."};
+}
+
+void DefinirBobina(const bobina::Opcoes& o) {
+  const configINI& ini = ConfiguracaoEstacao();
+  EstadoBobina& b = Bobina();
+  b.LarguraBobina = o.largura ? *o.largura : (ini.BOBINAS_48Colunas ? 48 : 40);
+  b.FatorFonteDestacada = o.fator;
+  b.CabecalhoReduzido = o.reduzido;
+  b.StringFonteDestacar = Func_Converter_String_Impressora(ini.BOBINAS_StringFonteDestacar);
+  b.StringFonteNormal = Func_Converter_String_Impressora(ini.BOBINAS_StringFonteNormal);
+  b.StringGuilhotina = Func_Converter_String_Impressora(ini.BOBINAS_StringGuilhotina);
+  b.StringGuilhotinaParcial = Func_Converter_String_Impressora(ini.BOBINAS_StringGuilhotinaParcial);
+  b.UsarGuilhotinaParcial = o.guilhotinaParcial;
+  b.TipoVale = o.tipoVale;
+  if (o.valor) b.ValorVale = *o.valor;
+  if (o.duplicatas) b.ListaDuplicatas = *o.duplicatas;
+  if (o.totalPrazo) b.TotalAPrazo = *o.totalPrazo;
+}
+
+void FolhaDeTeste() {
+  const int16_t largura = Bobina().LarguraBobina;
+  Func_Imprimir_Cabecalho_Bobina();
+  ImprimirTituloBobina("TESTE DE BOBINA");
+  std::string regua;
+  for (int i = 1; i <= largura; ++i) regua += static_cast<char>('0' + i % 10);
+  ImprimirBobina(regua);
+  ImprimirBobina(std::to_string(largura) + " COLUNAS, DESTACADA " + std::to_string(LarguraDestacada()));
+  Func_Imprimir_Cliente_Bobina(false, true);
+  Func_Imprimir_Linha_Total("SUBTOTAL", Moeda::DeDouble(1234.56), false);
+  Func_Imprimir_Linha_Total("DESCONTO", Moeda::DeDouble(34.56), true);
+  Func_Imprimir_Linha_Total_Destacada("TOTAL", Moeda::DeInteiro(1200), false, true);
+  Func_Imprimir_Rodape_Bobina();
+}
+
+// Prints the chosen document on the open job.
+void Imprimir(const bobina::Opcoes& o, motor::Recordset* cabecalho) {
+  const std::string& d = o.documento;
+  if (d == "teste") {
+    BuscarCliente(cabecalho);
+    FolhaDeTeste();
+    return;
+  }
+  motor::Recordset& c = *cabecalho;
+  const int32_t chave = *o.chave;
+  const int32_t numero = ChaveDe(c, "Numero");
+  const Variant dia = c.Fields("Dia").Value();
+  const plataforma::Data momento = dia.IsNull() ? plataforma::Now() : plataforma::CDate(dia);
+  const auto total = [&] { return o.total ? *o.total : SomaItens(chave); };
+  if (d == "vale") {
+    Func_Imprimir_Vale_Troco(numero, momento);
+  } else if (d == "canhoto") {
+    const int16_t tipo = o.tipo ? *o.tipo : static_cast<int16_t>(ChaveDe(c, "StatusPDO"));
+    Func_Imprimir_Canhoto_PDO(total(), numero, momento, tipo);
+  } else if (d == "confissao") {
+    BuscarCliente(cabecalho);
+    Func_Definir_Colunas_Parcelas();
+    Func_Imprimir_Confissao_Divida(total());
+  } else if (d == "declaracao") {
+    BuscarCliente(cabecalho);
+    Func_Imprimir_Declaracao_Debito();
+  } else if (d == "parcelas-pagas") {
+    BuscarCliente(cabecalho);
+    Func_Imprimir_Cabecalho_Bobina();
+    Func_Imprimir_Cliente_Bobina(true, false);
+    Func_Imprimir_Parcelas_Pagas();
+    Func_Imprimir_Rodape_Bobina();
+  } else if (d == "mensagem") {
+    if (!Func_Arquivo_Existe(*o.arquivo))
+      throw NadaImpresso{"o arquivo de mensagem " + *o.arquivo + " não pôde ser lido."};
+    BuscarCliente(cabecalho);
+    BuscarFuncionario(c);
+    Func_Imprimir_Cabecalho_Bobina();
+    Func_Imprimir_Mensagem_Arquivo(*o.arquivo, std::to_string(numero), momento);
+    Func_Imprimir_Rodape_Bobina();
+  } else if (d == "prazos") {
+    Func_Imprimir_Cabecalho_Bobina();
+    ImprimirTituloBobina("A PRAZO");
+    if (!Func_Imprimir_Prazos_Especie(o.numero.has_value(), o.numero.value_or(0), o.tipo56))
+      throw NadaImpresso{"as parcelas a prazo do documento não existem ou não somam o total a prazo informado."};
+    Func_Imprimir_Rodape_Bobina();
+  } else if (d == "parcelamento") {
+    BuscarCliente(cabecalho);
+    int32_t forma = ChaveDe(c, "Formapgto");
+    if (forma <= 0 || !Func_Buscar_FormaPgto(forma))
+      throw NadaImpresso{"a forma de pagamento do documento não foi encontrada."};
+    Func_Imprimir_Cabecalho_Bobina();
+    Func_Imprimir_Parcelamento(total(), o.semTitulo, o.compacto, true);
+    Func_Imprimir_Rodape_Bobina();
+  }
+}
+
+int Executar(const bobina::Opcoes& o) {
+  bool relogioValido = true;
+  plataforma::AgoraDoAmbiente(&relogioValido);
+  if (!relogioValido) {
+    std::cerr << "imprime-bobina: ZARVO_AGORA não é uma data e hora (DD/MM/AAAA HH:MM:SS).\n";
+    return saida::LinhaRejeitada;
+  }
+  NomeArquivoINI() = "ZARVO.INI";
+  CaminhoBase() = o.base;
+  try {
+    BasePrincipal() = motor::OpenDatabase(o.base, false, false, Func_Conexao_Senha_Base());
+  } catch (const plataforma::ErroNumerado& e) {
+    std::cerr << "imprime-bobina: a base de dados " << o.base << " não pôde ser aberta: erro " << e.Numero() << " - "
+              << e.Descricao() << "\n";
+    return saida::FalhaBase;
+  }
+  plataforma::Globais::Obter<Camada_BaseDados>().BASE_Definir(o.base, Func_Conexao_Senha_Base(), false);
+  recibo::Func_Abrir_Base_PDO();
+  recibo::CarregarDadosEmpresa();
+  if (o.chave) LinkOrcamento() = *o.chave;
+
+  MPrinter& impressora = ImpressoraBobina();
+  std::unique_ptr<motor::Recordset> cabecalho;
+  std::string nome;
+  try {
+    if (o.chave) cabecalho = Cabecalho(*o.chave);
+    DefinirBobina(o);
+    const configINI& ini = ConfiguracaoEstacao();
+    nome = o.impressora ? *o.impressora : (o.segundaImpressora ? ini.BOBINAS_Impressora2 : ini.BOBINAS_Impressora1);
+    if (plataforma::EmBranco(nome)) throw NadaImpresso{"nenhuma impressora de bobina foi indicada (--impressora ou Impressora1 do ZARVO.INI)."};
+    if (impressora.OpenPrinter(nome) == 0)
+      throw NadaImpresso{"a impressora \"" + nome + "\" não pôde ser aberta: " + impressora.MotivoFalha()};
+    impressora.vMaximoLinhas = 0;
+    Imprimir(o, cabecalho.get());
+  } catch (const NadaImpresso& n) {
+    impressora.AbandonarTrabalho();
+    std::cerr << "imprime-bobina: " << n.motivo << " Nada foi impresso.\n";
+    return saida::NaoImpresso;
+  } catch (const plataforma::ErroNumerado& e) {
+    impressora.AbandonarTrabalho();
+    std::cerr << "imprime-bobina: Ocorreu o erro " << e.Numero() << " - " << e.Descricao() << "! Nada foi impresso.\n";
+    return saida::NaoImpresso;
+  }
+  FecharRegistros(cabecalho);
+  impressora.ClosePrinter();
+  if (!impressora.TrabalhoConcluido()) {
+    std::cerr << "imprime-bobina: o documento não pôde ser entregue à impressora \"" << nome << "\".\n";
+    return saida::NaoImpresso;
+  }
+  return saida::Impresso;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bobina::Leitura leitura = bobina::LerOpcoes(std::vector<std::string>(argv + 1, argv + argc));
+  if (leitura.opcoes.ajuda) {
+    std::cout << kAjuda;
+    return saida::Impresso;
+  }
+  if (!leitura.erro.empty()) {
+    std::cerr << "imprime-bobina: " << leitura.erro << " Veja imprime-bobina --help.\n";
+    return saida::LinhaRejeitada;
+  }
+  try {
+    return Executar(leitura.opcoes);
+  } catch (const plataforma::ProgramaEncerrado& fim) {
+    return fim.codigoSaida;
+  } catch (const plataforma::ErroNumerado& e) {
+    std::cerr << "imprime-bobina: erro " << e.Numero() << " - " << e.Descricao() << "\n";
+    return saida::FalhaBase;
+  }
+}
