@@ -258,6 +258,18 @@ class configBASE {
   bool TAMANHO_Avisar = false;                     // 9133
   bool LimiteCaixa_TodasEspecies = false;          // 9134
 
+  // The writers. None handles a failure: a missing table, a value a column refuses or
+  // a database error ends the writer and passes to the caller, the row unsaved.
+  // GravacaoGeral: the settings row (added when the table has none) with every column
+  // the settings screen edits, then every switch with its property's value.
+  void GravacaoGeral();
+  // Stores the contingency switch (9131) store-wide and keeps it in Contingencia_FS_DA.
+  void Sub_Grava_Contingencia(bool Temp_Contingencia_FS_DA);
+  // These three edit the existing row; with an empty table they fail and add nothing.
+  void GravacaoBackup();
+  void GravacaoUltimoCodigoProduto();
+  void SalvarTamanhoDataAviso();
+
   // The store is taxed under the Simples Nacional only while it stays within the
   // sub-limit.
   void Sub_Ajusta_CRT();
@@ -268,6 +280,8 @@ class configBASE {
   void PreencherSenha();
   void ObterHabilitacoes();
   void LerColunas();
+  void GravarHabilitacoes();
+  void EditarPrimeiraLinha(void (*atribuir)(configBASE&, motor::Recordset&));
   void VerificarGrade();
   void DefinirPelaLoja();
 

@@ -223,4 +223,10 @@ void configBASE::ObterHabilitacoes() {
   }
 }
 
+// Every switch, even after one has failed: the routine shows its own message and the
+// next ones still get their values.
+void configBASE::GravarHabilitacoes() {
+  for (const Habilitacao& h : Tabela()) Func_Habilitacao(h.codigo, 0, true, this->*h.propriedade);
+}
+
 }  // namespace ModuloIntegrado

@@ -4,6 +4,7 @@
 // forces the station's regional settings to the Brazilian formats.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "plataforma/Valor.h"
 
 namespace ModuloIntegrado {
+
+struct ChaveGravada;
 
 class configINI {
  public:
@@ -260,9 +263,34 @@ class configINI {
   int16_t PermiteOS = 0;
   std::string StringAberturaGaveta;
 
+  // The writers: each saves a group of properties to the keys creation reads them from,
+  // in the forms "SIM"/"NAO", decimal text, decimal comma and "HH:MM". A key that cannot
+  // be written (read-only file, missing folder) stays as it was and the next ones are
+  // still written; nothing is reported. Every write replaces the file whole.
+  // SalvarCFG: the general settings, then GravarPropagandas. It sets OPER_Misto to False
+  // when OPER_OnLine is True: on-line and mixed mode are never saved together.
+  void SalvarCFG();
+  void SalvarTEF_UltimaNota();
+  void SalvarF4();
+  void SalvarSelecionarF8();
+  void SalvarConsultaClientesSimples();
+  void SalvarCaixa();
+  void SalvarECF_NomeVersaoDLL();
+  void SalvarAguarde();
+  void SalvarBloqueto();
+  // One key "Linha" + Indice per object of LinhasBloqueto, in collection order.
+  void SalvarMensagemBloqueto();
+  void SalvarTodasCores();
+  // Key "Certificado" of section "NFe" in "CertNFe.ini", emptied.
+  void SalvarCertificadoNFe();
+  void SalvarPendencia();
+
   // (Re)loads Propagandas from CaminhoPrograma + "Propag.ini": the lines up to the
   // first blank one, then the empty spare element.
   void LerPropagandas();
+  // Writes Propagandas but its spare last element back to the same file, one line each
+  // ended by CR LF. The file is replaced whole: a failure leaves the old one as it was.
+  void GravarPropagandas();
 
   // One private-profile read: the value of key Legenda of section Chave in ArquivoINI,
   // or DEFAULT when the file, section or key is missing, cut to Tamanho - 1
@@ -274,6 +302,9 @@ class configINI {
  private:
   void CarregarChaves();
   void GravarConfiguracoesRegionais();
+  void GravarChave(std::string_view secao, std::string_view chave, const std::string& valor,
+                   std::string_view arquivo);
+  void GravarChaves(const ChaveGravada* chaves, size_t quantas);
 
   long ultimoResultado_ = 0;  // of the last profile-function call
 };

@@ -7,6 +7,8 @@
 #include "config/Arquivos.h"
 #include "config/GlobaisModulo.h"
 #include "config/configINI.h"
+#include "plataforma/ArquivoAtomico.h"
+#include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
 namespace ModuloIntegrado {
@@ -48,6 +50,18 @@ void configINI::LerPropagandas() {
     }
   } catch (...) {
   }
+}
+
+void configINI::GravarPropagandas() {
+  // The whole list goes to disk in one replacement: a station that stops half-way keeps
+  // its old list rather than the first lines of the new one.
+  plataforma::PularSeFalhar([&] {
+    const auto& propagandas = Propagandas();
+    std::string conteudo;
+    for (size_t i = 0; i + 1 < propagandas.size(); ++i)
+      conteudo.append(plataforma::ParaWindows1252(propagandas[i])).append("\r\n");
+    plataforma::SubstituirArquivo(CaminhoPrograma() + "Propag.ini", conteudo);
+  });
 }
 
 }  // namespace ModuloIntegrado

@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/GlobaisModulo.h"
 #include "config/configBASE.h"
 #include "fixtures/PastaTemporaria.h"
 #include "loja_aberta.h"
+#include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Valor.h"
 
@@ -780,6 +782,150 @@ TEST(ConfigBaseDerivadas, PropriedadesDaLojaPelaChaveOuPeloNumeroDeInstalacao) {
     EXPECT_EQ(c->PDV_AcrescentaItensAposLerPDO, k.acrescenta);
     EXPECT_EQ(c->SoClientesDaMinhaUN, k.soClientes);
   }
+}
+
+// --- The writers ---
+
+// Columns that GravacaoGeral leaves to others, or fills from the other column of a
+// rate/value pair; every other column of the full row goes back as it was read.
+bool NaoVoltaComoFoiLida(const char* coluna) {
+  for (const char* c : {"BACKUP_Avisar", "BACKUP_QuandoFoiUltimo", "BACKUP_Onde", "Valor_IPI", "Aliquota_PIS",
+                        "Aliquota_PIS_Entrada", "Aliquota_Cofins", "Aliquota_Cofins_Entrada"})
+    if (std::string_view(c) == coluna) return true;
+  return false;
+}
+template <typename T, size_t N>
+void ConferirIguais(const configBASE& a, const configBASE& b, const Coluna<T> (&tabela)[N]) {
+  for (const auto& p : tabela) {
+    if (!NaoVoltaComoFoiLida(p.coluna)) {
+      EXPECT_EQ(b.*p.membro, a.*p.membro) << p.nome;
+    }
+  }
+}
+
+TEST(ConfigBaseGravacao, GravacaoGeralNumaTabelaVaziaDevolveCadaColunaECadaHabilitacao) {
+  LojaAberta loja({LinhaConfig(true)});
+  auto a = Criar(loja);
+  // Every switch the other way round from its default, so that a switch left alone shows.
+  for (const Chave& k : kChaves) a.get()->*k.membro = !k.padrao;
+  loja.Executar({"DELETE FROM TABELA_CONFIG"});
+  a->GravacaoGeral();
+  EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 1);
+  EXPECT_TRUE(loja.Valor("SELECT Senha FROM TABELA_CONFIG").IsNull());
+  EXPECT_TRUE(loja.Valor("SELECT BACKUP_Onde FROM TABELA_CONFIG").IsNull());
+  EXPECT_EQ(plataforma::CCur(loja.Valor("SELECT Valor_IPI FROM TABELA_CONFIG")), M(0));  // "P": by rate
+  EXPECT_EQ(plataforma::CCur(loja.Valor("SELECT Aliquota_PIS FROM TABELA_CONFIG")), M(0));  // "Q": by value
+
+  auto b = std::make_unique<configBASE>();
+  ConferirIguais(*a, *b, kTextos);
+  ConferirIguais(*a, *b, kMoedas);
+  ConferirIguais(*a, *b, kLongos);
+  ConferirIguais(*a, *b, kInteiros);
+  EXPECT_EQ(b->MinhaUN, 3);
+  EXPECT_EQ(loja.Contar("Tabela_Habilita"), static_cast<long>(std::size(kChaves)));
+  for (const Chave& k : kChaves) {
+    EXPECT_EQ(b.get()->*k.membro, !k.padrao) << k.nome;
+    EXPECT_EQ(Armazenado(loja, k.codigo), !k.padrao) << k.nome;
+  }
+  EXPECT_TRUE(loja.Mensagens().empty());
+}
+
+TEST(ConfigBaseGravacao, ModoDeCalculoDecideQualColunaDoParGuardaONumero) {
+  LojaAberta loja({LinhaConfig(true)});
+  auto c = Criar(loja);
+  c->AliquotaPadraoIPISaida = M(5);
+  c->ValorPadraoIPISaida = M(1.5);
+  const struct {
+    const char* modo;
+    double aliquota, valor;
+  } casos[] = {{"P", 5, 0}, {"p", 0, 1.5}, {"V", 0, 1.5}, {"", 0, 1.5}, {" P", 0, 1.5}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.modo);
+    c->CalculoPadraoIPISaida = caso.modo;
+    c->GravacaoGeral();
+    EXPECT_EQ(plataforma::CCur(loja.Valor("SELECT Aliquota_IPI_Saida FROM TABELA_CONFIG")), M(caso.aliquota));
+    EXPECT_EQ(plataforma::CCur(loja.Valor("SELECT Valor_IPI FROM TABELA_CONFIG")), M(caso.valor));
+  }
+}
+
+TEST(ConfigBaseGravacao, SerieComTresCaracteresEDescricaoNuncaEmBranco) {
+  LojaAberta loja({LinhaConfig(true)});
+  auto c = Criar(loja);
+  const struct {
+    const char *serie, *serieGravada, *descricao, *descricaoGravada;
+  } casos[] = {
+      {"  0012  ", "001", "   ", "Aplicação"},
+      {"7", "7", " Uso interno ", " Uso interno "},
+      {"", "", "", "Aplicação"},
+  };
+  for (const auto& caso : casos) {
+    c->SerieNFE = caso.serie;
+    c->DescricaoAplicacao = caso.descricao;
+    c->GravacaoGeral();
+    EXPECT_EQ(plataforma::CStr(loja.Valor("SELECT SerieNFE FROM TABELA_CONFIG")), caso.serieGravada);
+    EXPECT_EQ(plataforma::CStr(loja.Valor("SELECT DescricaoAplicacao FROM TABELA_CONFIG")), caso.descricaoGravada);
+  }
+}
+
+TEST(ConfigBaseGravacao, GravadoresDeUmaColunaSoMudamAsSuas) {
+  LojaAberta loja({LinhaConfig(true)});
+  auto c = Criar(loja);
+  c->UFLocal = "PR";  // changed in memory, never saved by these writers
+  c->UltimoCodigoProduto = 999;
+  c->GravacaoUltimoCodigoProduto();
+  c->TAMANHO_DataAviso = 12;
+  c->SalvarTamanhoDataAviso();
+  c->BACKUP_Avisar = false;
+  c->BACKUP_QuandoFoiUltimo = "02/03/2025";
+  c->BACKUP_Onde = "/srv/copias";
+  c->GravacaoBackup();
+  EXPECT_EQ(plataforma::CLng(loja.Valor("SELECT UltimoCodPro FROM TABELA_CONFIG")), 999);
+  EXPECT_EQ(plataforma::CLng(loja.Valor("SELECT TAMANHO_DataAviso FROM TABELA_CONFIG")), 12);
+  EXPECT_FALSE(plataforma::CBool(loja.Valor("SELECT BACKUP_Avisar FROM TABELA_CONFIG")));
+  EXPECT_EQ(plataforma::CStr(loja.Valor("SELECT BACKUP_QuandoFoiUltimo FROM TABELA_CONFIG")), "02/03/2025");
+  EXPECT_EQ(plataforma::CStr(loja.Valor("SELECT BACKUP_Onde FROM TABELA_CONFIG")), "/srv/copias");
+  EXPECT_EQ(plataforma::CStr(loja.Valor("SELECT UF FROM TABELA_CONFIG")), "SC");
+  EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 1);
+}
+
+TEST(ConfigBaseGravacao, GravadoresDeUmaColunaNumaTabelaVaziaFalhamSemCriarLinha) {
+  LojaAberta loja;
+  auto c = Criar(loja);
+  loja.Executar({"DELETE FROM TABELA_CONFIG"});
+  for (void (configBASE::*gravador)() : {&configBASE::GravacaoUltimoCodigoProduto, &configBASE::SalvarTamanhoDataAviso,
+                                          &configBASE::GravacaoBackup}) {
+    EXPECT_THROW(((*c).*gravador)(), plataforma::ErroNumerado);
+    EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 0);
+  }
+  // The next writer opens the table anew and works.
+  c->GravacaoGeral();
+  EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 1);
+}
+
+TEST(ConfigBaseGravacao, SemTabelaConfigAFalhaPassaAQuemChamouESemHabilitacoes) {
+  LojaAberta loja;
+  auto c = Criar(loja);
+  loja.Executar({"DROP TABLE TABELA_CONFIG", "DELETE FROM Tabela_Habilita"});
+  EXPECT_THROW(c->GravacaoGeral(), plataforma::ErroNumerado);
+  EXPECT_EQ(loja.Contar("Tabela_Habilita"), 0);
+}
+
+TEST(ConfigBaseGravacao, ContingenciaGravadaNaHabilitacaoDaLojaQualquerQueFosse) {
+  for (const bool antes : {false, true}) {
+    LojaAberta loja({Habilita(9131, antes)});
+    auto c = Criar(loja);
+    c->Sub_Grava_Contingencia(true);
+    EXPECT_TRUE(c->Contingencia_FS_DA);
+    EXPECT_TRUE(Armazenado(loja, 9131));
+    c->Sub_Grava_Contingencia(false);
+    EXPECT_FALSE(c->Contingencia_FS_DA);
+    EXPECT_FALSE(Armazenado(loja, 9131));
+  }
+  LojaAberta semLinha;
+  auto c = Criar(semLinha);
+  semLinha.Executar({"DELETE FROM Tabela_Habilita WHERE Codigo = 9131"});
+  c->Sub_Grava_Contingencia(true);
+  EXPECT_TRUE(Armazenado(semLinha, 9131));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "fixtures/EstacaoTemporaria.h"
 #include "fixtures/ZarvoIniCompleto.h"
 #include "plataforma/Ini.h"
+#include "plataforma/Texto.h"
 #include "plataforma/Valor.h"
 
 namespace {
@@ -816,6 +817,74 @@ TEST_F(ConfigINITeste, WinIniQueNaoPodeSerGravadoNaoImpedeACarga) {
   configINI c;
   EXPECT_EQ(c.BOBINAS_Impressora1, "LX300");
   EXPECT_EQ(LinhasBloqueto().size(), 6u);
+}
+
+// Every writer of the class, the collections' included: what a settings screen calls to
+// save everything it shows.
+void SalvarTudo(configINI& c) {
+  c.SalvarCFG();
+  c.SalvarTEF_UltimaNota();
+  c.SalvarF4();
+  c.SalvarSelecionarF8();
+  c.SalvarConsultaClientesSimples();
+  c.SalvarCaixa();
+  c.SalvarECF_NomeVersaoDLL();
+  c.SalvarAguarde();
+  c.SalvarBloqueto();
+  c.SalvarMensagemBloqueto();
+  c.SalvarTodasCores();
+  c.SalvarPendencia();
+}
+
+// Saved into a station without a settings file, so that only what the writers put
+// there can give the properties back.
+TEST_F(ConfigINITeste, OQueOsGravadoresSalvamDaDeVoltaCadaPropriedade) {
+  for (const Arquivo origem : {Arquivo::Completo, Arquivo::Ausente}) {
+    SCOPED_TRACE(origem == Arquivo::Completo ? "completo" : "ausente");
+    if (origem == Arquivo::Completo) GravarINI(testes::kZarvoIniCompleto);
+    {
+      configINI a;
+      std::filesystem::remove(estacao.Pasta() / "ZARVO.INI");
+      SalvarTudo(a);
+    }
+    configINI b;
+    VerificarTodas(b, origem);
+    ASSERT_EQ(LinhasBloqueto().size(), 6u);
+    if (origem == Arquivo::Ausente) {
+      // The default line of one blank is written so, and a read drops the blanks around
+      // a value, as the platform's does.
+      for (const auto& linha : LinhasBloqueto()) EXPECT_EQ(linha.Texto, "");
+    } else {
+      EXPECT_EQ(LinhasBloqueto()[0].Texto, "Não receber após o vencimento");
+      EXPECT_EQ(LinhasBloqueto()[5].Texto, "Até o vencimento");
+    }
+    std::filesystem::remove(estacao.Pasta() / "ZARVO.INI");
+  }
+}
+
+TEST_F(ConfigINITeste, SalvarNoProprioArquivoMantemComentariosChavesAlheiasEFinsDeLinha) {
+  const std::string inicio = "; estação do caixa 2\n[Outro Programa]\nChave=valor  ; nota\n\n";
+  for (const std::string fim : {"\r\n", "\n"}) {
+    SCOPED_TRACE(fim == "\n" ? "LF" : "CR LF");
+    std::string texto = inicio + std::string(testes::kZarvoIniCompleto);
+    texto = plataforma::Replace(texto, "\n", fim);
+    GravarINI(texto);
+    {
+      configINI a;
+      SalvarTudo(a);
+    }
+    const std::string bytes = estacao.LerBytes("ZARVO.INI");
+    const std::string antes = plataforma::ParaWindows1252(plataforma::Replace(inicio, "\n", fim));
+    EXPECT_TRUE(bytes.starts_with(antes)) << bytes.substr(0, 80);
+    // The older numeric forms are gone: one save turns them into SIM and NAO.
+    EXPECT_NE(bytes.find(fim + "Gaveta=NAO" + fim), std::string::npos);
+    EXPECT_EQ(bytes.find("Gaveta=1"), std::string::npos);
+    EXPECT_EQ(plataforma::Replace(bytes, "\r\n", "").find_first_of(fim == "\n" ? "\r" : "\n"),
+              std::string::npos)
+        << "a line end of the other kind";
+    configINI b;
+    VerificarTodas(b, Arquivo::Completo);
+  }
 }
 
 class PropagandasTeste : public ConfigINITeste {
