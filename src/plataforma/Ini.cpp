@@ -129,6 +129,11 @@ class FimDaGravacao {
   FimDaGravacao& operator=(const FimDaGravacao&) = delete;
 };
 
+// Names and values as the file holds them. Text of the program is UTF-8 already.
+std::string NaCodificacao(std::string_view texto, bool utf8) {
+  return utf8 ? std::string(texto) : ParaWindows1252(texto);
+}
+
 bool TemQuebraOuNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 // Names that the file could not give back are refused rather than written wrong.
@@ -165,12 +170,17 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
 
   arquivo = ini::AteNul(arquivo);
   const auto indice = arquivo.empty() ? nullptr : IndiceParaLer(arquivo);
-  const auto* achado = indice ? indice->Procurar(ParaWindows1252(ini::AteNul(secao)),
-                                                 ParaWindows1252(ini::AteNul(chave)))
+  const bool utf8 = indice && indice->Utf8();
+  const auto* achado = indice ? indice->Procurar(NaCodificacao(ini::AteNul(secao), utf8),
+                                                 NaCodificacao(ini::AteNul(chave), utf8))
                               : nullptr;
   if (achado) {
-    // One byte of the code page is one character, so the cut can be made on bytes.
-    valor = DeWindows1252(achado->valor.substr(0, std::min<unsigned long>(achado->valor.size(), maximo)));
+    if (utf8) {
+      valor = Left(achado->valor, static_cast<long>(maximo));
+    } else {
+      // One byte of the code page is one character, so the cut can be made on bytes.
+      valor = DeWindows1252(achado->valor.substr(0, std::min<unsigned long>(achado->valor.size(), maximo)));
+    }
     return Len(valor);
   }
   valor = Left(ini::AteNul(padrao), static_cast<long>(maximo));
@@ -187,16 +197,15 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   // nobody wrote): the value ends at the first one.
   const size_t quebra = valor.find_first_of(std::string_view("\r\n\0", 3));
   if (quebra != std::string_view::npos) valor = valor.substr(0, quebra);
-  const std::string secao1252 = ParaWindows1252(secao), chave1252 = ParaWindows1252(chave),
-                    valor1252 = ParaWindows1252(valor);
-
   // Saving the value the file already has (the regional settings, on every start)
   // leaves the file alone, but answers as a write would. Finding that out needs no turn
   // among the writers: files are only ever replaced whole.
   if (const ini::Olhada olhada = OlharPerfil(arquivo); olhada.existe) {
     const auto indice = ini::ArquivoLido(olhada);
-    const auto* atual = indice ? indice->Procurar(secao1252, chave1252) : nullptr;
-    if (atual && atual->escrito == valor1252) return !ArquivoSomenteLeitura(olhada.caminho);
+    const bool utf8 = indice && indice->Utf8();
+    const auto* atual =
+        indice ? indice->Procurar(NaCodificacao(secao, utf8), NaCodificacao(chave, utf8)) : nullptr;
+    if (atual && atual->escrito == NaCodificacao(valor, utf8)) return !ArquivoSomenteLeitura(olhada.caminho);
   }
 
   if (NomeSemPasta(arquivo)) {
@@ -216,7 +225,10 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   } else if (errno != ENOENT) {
     return false;
   }
-  const std::string depois = ini::ComValor(antes, secao1252, chave1252, valor1252);
+  // The file keeps its encoding: one that a Linux editor saved as UTF-8 stays UTF-8.
+  const bool utf8 = ini::EhUtf8(antes);
+  const std::string depois = ini::ComValor(antes, NaCodificacao(secao, utf8), NaCodificacao(chave, utf8),
+                                           NaCodificacao(valor, utf8));
   // Another writer may have set the value meanwhile.
   if (existe && depois == antes) return !ArquivoSomenteLeitura(caminho);
   const bool gravou = SubstituirArquivo(caminho, depois);
@@ -224,6 +236,21 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   // file without relying on the file system's times.
   ini::EsquecerArquivo(caminho.native());
   return gravou;
+}
+
+bool ChaveNoPerfil(std::string_view secao, std::string_view chave, std::string_view arquivo) {
+  arquivo = ini::AteNul(arquivo);
+  const auto indice = arquivo.empty() ? nullptr : ini::ArquivoLido(OlharPerfil(arquivo));
+  if (!indice) return false;
+  const bool utf8 = indice->Utf8();
+  return indice->Procurar(NaCodificacao(ini::AteNul(secao), utf8), NaCodificacao(ini::AteNul(chave), utf8)) != nullptr;
+}
+
+CodificacaoPerfil CodificacaoDoPerfil(std::string_view arquivo) {
+  arquivo = ini::AteNul(arquivo);
+  const auto indice = arquivo.empty() ? nullptr : ini::ArquivoLido(OlharPerfil(arquivo));
+  if (!indice) return CodificacaoPerfil::Ausente;
+  return indice->Utf8() ? CodificacaoPerfil::Utf8 : CodificacaoPerfil::Windows1252;
 }
 
 }  // namespace plataforma

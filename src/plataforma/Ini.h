@@ -1,6 +1,7 @@
 // Private-profile (INI) files as the platform's profile functions read and write
 // them: names compared without letter case, values cut to the buffer size, bare file
-// names resolved in the folder that stands for the Windows folder, Windows-1252 on disk.
+// names resolved in the folder that stands for the Windows folder, Windows-1252 on disk
+// (or UTF-8, for a file that a Linux editor saved so: each file keeps its encoding).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,15 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
 // A new key is written with the blanks around its name removed.
 bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
                   std::string_view arquivo);
+
+// True when the file holds the key, whatever its value (the default of a read is then
+// not used).
+bool ChaveNoPerfil(std::string_view secao, std::string_view chave, std::string_view arquivo);
+
+enum class CodificacaoPerfil { Ausente, Windows1252, Utf8 };
+// How the file is read and written: UTF-8 when its bytes are valid UTF-8 holding some
+// multi-byte character (ini::EhUtf8), else Windows-1252, as the suite keeps them.
+CodificacaoPerfil CodificacaoDoPerfil(std::string_view arquivo);
 
 // One reading of profile files made of many reads. While a guard is alive, the reads of
 // its thread look at a file (stat) once, the first time its name is read, and then take

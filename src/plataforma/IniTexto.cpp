@@ -16,7 +16,10 @@ struct Linha {
   size_t proxima = 0;  // first byte of the next line
 };
 
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+
 bool ProximaLinha(std::string_view s, size_t& pos, Linha& l) {
+  if (pos == 0 && s.starts_with(kMarcaUtf8)) pos = kMarcaUtf8.size();
   if (pos >= s.size()) return false;
   l.inicio = pos;
   size_t i = pos;
@@ -117,6 +120,7 @@ struct Local {
 };
 
 Local Localizar(std::string_view conteudo, std::string_view secao, std::string_view chave) {
+  const bool utf8 = EhUtf8(conteudo);
   Local r;
   size_t pos = 0;
   Linha l;
@@ -128,14 +132,14 @@ Local Localizar(std::string_view conteudo, std::string_view secao, std::string_v
     if (c.tipo == Tipo::Secao) {
       // Only the first section of the name counts: the next header ends the search.
       if (dentro) break;
-      if (MesmoNome(c.nome, secao)) {
+      if (MesmoNome(c.nome, secao, utf8)) {
         dentro = r.achouSecao = true;
         r.ultima = l;
       }
       continue;
     }
     if (!dentro) continue;
-    if (c.tipo == Tipo::Chave && MesmoNome(c.nome, chave)) {
+    if (c.tipo == Tipo::Chave && MesmoNome(c.nome, chave, utf8)) {
       r.achouChave = true;
       r.linhaDaChave = l;
       r.chave = c;
@@ -148,8 +152,12 @@ Local Localizar(std::string_view conteudo, std::string_view secao, std::string_v
 
 // The name as MesmoNome sees it: without the blanks around it, every byte in upper
 // case. Two names are the same exactly when these texts are equal.
-void AcrescentarDobrado(std::string& destino, std::string_view nome) {
+void AcrescentarDobrado(std::string& destino, std::string_view nome, bool utf8) {
   nome = SemBrancos(nome);
+  if (utf8) {
+    destino.append(UCase(nome));
+    return;
+  }
   const auto& m = TabelaDeMaiusculas();
   for (char c : nome) destino.push_back(static_cast<char>(m[static_cast<unsigned char>(c)]));
 }
@@ -161,9 +169,49 @@ std::string_view AteNul(std::string_view s) {
   return nul == std::string_view::npos ? s : s.substr(0, nul);
 }
 
-bool MesmoNome(std::string_view a, std::string_view b) {
+bool EhUtf8(std::string_view s) {
+  if (s.starts_with(kMarcaUtf8)) return true;
+  bool multiplos = false;
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n;
+    char32_t c;
+    if (b >= 0xC2 && b <= 0xDF) {
+      n = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 2;
+      c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 3;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    for (size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return false;
+      const auto seguinte = static_cast<unsigned char>(s[i + k]);
+      if ((seguinte & 0xC0) != 0x80) return false;
+      c = (c << 6) | (seguinte & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+    if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    multiplos = true;
+    i += n + 1;
+  }
+  return multiplos;
+}
+
+bool MesmoNome(std::string_view a, std::string_view b, bool utf8) {
   a = SemBrancos(a);
   b = SemBrancos(b);
+  if (utf8) return UCase(a) == UCase(b);
   if (a.size() != b.size()) return false;
   const auto& m = TabelaDeMaiusculas();
   for (size_t i = 0; i < a.size(); ++i) {
@@ -180,7 +228,7 @@ std::optional<std::string_view> ProcurarValor(std::string_view conteudo, std::st
   return local.chave.valor;
 }
 
-Indice::Indice(std::string conteudo) : conteudo_(std::move(conteudo)) {
+Indice::Indice(std::string conteudo) : conteudo_(std::move(conteudo)), utf8_(EhUtf8(conteudo_)) {
   const std::string_view s(conteudo_);
   std::unordered_set<std::string> secoesVistas;
   std::string nome;
@@ -194,7 +242,7 @@ Indice::Indice(std::string conteudo) : conteudo_(std::move(conteudo)) {
     const Classe c = Classificar(texto);
     if (c.tipo == Tipo::Secao) {
       nome.clear();
-      AcrescentarDobrado(nome, c.nome);
+      AcrescentarDobrado(nome, c.nome, utf8_);
       // A section that appeared before is never searched: Localizar stops at its first.
       dentro = secoesVistas.insert(nome).second;
       nome.push_back('\0');
@@ -203,7 +251,7 @@ Indice::Indice(std::string conteudo) : conteudo_(std::move(conteudo)) {
     }
     if (!dentro || c.tipo != Tipo::Chave || c.nome.empty()) continue;
     nome.resize(tamanhoDaSecao);
-    AcrescentarDobrado(nome, c.nome);
+    AcrescentarDobrado(nome, c.nome, utf8_);
     const size_t depoisDoIgual = l.inicio + c.depoisDoIgual;
     chaves_.try_emplace(nome, Chave{c.valor, s.substr(depoisDoIgual, l.fim - depoisDoIgual)});
   }
@@ -220,9 +268,9 @@ const Indice::Chave* Indice::Procurar(std::string_view secao, std::string_view c
   // thread rather than in a new string each time.
   thread_local std::string nome;
   nome.clear();
-  AcrescentarDobrado(nome, secao);
+  AcrescentarDobrado(nome, secao, utf8_);
   nome.push_back('\0');
-  AcrescentarDobrado(nome, chave);
+  AcrescentarDobrado(nome, chave, utf8_);
   const auto it = chaves_.find(std::string_view(nome));
   return it == chaves_.end() ? nullptr : &it->second;
 }

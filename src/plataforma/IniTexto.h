@@ -1,9 +1,11 @@
 // The text of a private-profile file, handled as the bytes it holds on disk: finding
 // the value of one key, and producing the file with one key set while every other byte
-// stays. Names and values here are already in the file's code page (Windows-1252).
+// stays. Names and values here are already in the file's encoding: Windows-1252, the
+// suite's, or UTF-8 for a file that a Linux editor saved so (see EhUtf8).
 //
 // How lines read:
 // - A line ends at CR LF, LF or a lone CR; the last line may lack its end.
+// - A UTF-8 byte order mark at the start of the file belongs to no line.
 // - A NUL byte ends the readable text of its line, as it ends a C string on the
 //   platform; the bytes after it are kept on writes but never read.
 // - Blanks (spaces and tabs) around a line, a name or a value do not count.
@@ -24,9 +26,15 @@
 
 namespace plataforma::ini {
 
-// Names compare without letter case (the platform's mapping over the code page) and
-// without the blanks around them.
-bool MesmoNome(std::string_view a, std::string_view b);
+// True for a file that is valid UTF-8 and holds at least one multi-byte character (or
+// starts with the UTF-8 byte order mark). A Windows-1252 file with accented letters is
+// practically never valid UTF-8; a file of plain ASCII is taken as Windows-1252, which
+// reads the same.
+bool EhUtf8(std::string_view conteudo);
+
+// Names compare without letter case (the platform's mapping over the Windows-1252
+// repertoire, in either encoding) and without the blanks around them.
+bool MesmoNome(std::string_view a, std::string_view b, bool utf8 = false);
 
 // The text up to its first NUL, where a C string on the platform ends.
 std::string_view AteNul(std::string_view s);
@@ -52,11 +60,15 @@ class Indice {
   };
 
   // The key that ProcurarValor(conteudo, secao, chave) and ComValor take; nullptr when
-  // ProcurarValor finds nothing.
+  // ProcurarValor finds nothing. Names are in the file's encoding.
   const Chave* Procurar(std::string_view secao, std::string_view chave) const;
+
+  // EhUtf8 of the file.
+  bool Utf8() const { return utf8_; }
 
  private:
   std::string conteudo_;
+  bool utf8_ = false;
   // Section and key names compared without letter case or blanks, joined by a NUL that
   // no name holds; only the first section of a name and its first key of a name count.
   struct Hash {

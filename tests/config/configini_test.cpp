@@ -887,6 +887,30 @@ TEST_F(ConfigINITeste, SalvarNoProprioArquivoMantemComentariosChavesAlheiasEFins
   }
 }
 
+TEST_F(ConfigINITeste, ArquivoUtf8DeEditorDoLinuxLidoEGravadoEmUtf8) {
+  // As a Linux editor saves it: UTF-8, LF line ends.
+  estacao.GravarBytes("ZARVO.INI", std::string(testes::kZarvoIniCompleto));
+  {
+    configINI a;
+    VerificarTodas(a, Arquivo::Completo);
+    EXPECT_EQ(LinhasBloqueto()[0].Texto, "Não receber após o vencimento");
+    a.PRECO_TabelaPreco = 4;
+    a.MENU_Desenho = "Promoção";
+    SalvarTudo(a);
+  }
+  const std::string bytes = estacao.LerBytes("ZARVO.INI");
+  EXPECT_EQ(plataforma::CodificacaoDoPerfil("ZARVO.INI"), plataforma::CodificacaoPerfil::Utf8);
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_NE(bytes.find("[Preço]\n"), std::string::npos);
+  EXPECT_NE(bytes.find("Fundo=Promoção\n"), std::string::npos);
+  configINI b;
+  EXPECT_EQ(b.PRECO_TabelaPreco, 4);
+  EXPECT_EQ(b.MENU_Desenho, "Promoção");
+  b.PRECO_TabelaPreco = 3;
+  b.MENU_Desenho = "Loja Centro";
+  VerificarTodas(b, Arquivo::Completo);
+}
+
 class PropagandasTeste : public ConfigINITeste {
  protected:
   std::vector<std::string> Carregar(std::string_view bytes) {
