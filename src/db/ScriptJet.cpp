@@ -4,6 +4,7 @@
 
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Database.h"
+#include "db/motor/ErrosJet.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
@@ -95,9 +96,13 @@ class FilaEstrutura {
     linhasCampo_.clear();
     linhasIndice_.clear();
     if (linha == 0) return;
-    // The composed message's first line says the number and the engine's text.
-    const std::string& texto = camada_.ErroDescricao;
-    throw NaLinha(camada_.ErroNumero, texto.substr(0, texto.find("\r\n")), nome, linha);
+    // The engine's own text when its list holds the failure; otherwise the first line
+    // of the layer's composed message.
+    const motor::ColecaoErros& erros = motor::Errors();
+    std::string texto = camada_.ErroDescricao.substr(0, camada_.ErroDescricao.find("\r\n"));
+    if (erros.Count() > 0 && erros[erros.Count() - 1].Number == camada_.ErroNumero)
+      texto = erros[erros.Count() - 1].Description;
+    throw NaLinha(camada_.ErroNumero, texto, nome, linha);
   }
 
  private:

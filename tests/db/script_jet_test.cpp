@@ -85,7 +85,7 @@ TEST(ScriptJet, AStoreScriptChangesTheSchemaAsTheSuiteDoes) {
     FAIL() << "deveria falhar";
   } catch (const plataforma::ErroNumerado& e) {
     EXPECT_NE(e.Numero(), 0);
-    EXPECT_EQ(e.Descricao().rfind("b.sql:3: Ocorreu o erro ", 0), 0u) << e.Descricao();
+    EXPECT_EQ(e.Descricao(), "b.sql:3: " + motor::TextoJet(e.Numero()));
   }
   EXPECT_TRUE(camada.Existe_Tabela("U"));
   EXPECT_TRUE(camada.EstruturaCampo.empty());

@@ -28,6 +28,11 @@ class ServidorGravador : public motor::ServidorOdbc {
     return afetados;
   }
 
+  motor::ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+    Executar(connect, sql, tempoLimite);
+    return resultado;
+  }
+
   std::vector<motor::Field> Colunas(const std::string&, const std::string& tabela) override {
     vinculosAtualizados.push_back(tabela);
     for (const Falha& f : falhasVinculo)
@@ -42,6 +47,7 @@ class ServidorGravador : public motor::ServidorOdbc {
   std::vector<Falha> falhas;
   std::vector<Falha> falhasVinculo;
   long afetados = 0;
+  motor::ResultadoServidor resultado;
 };
 
 // Installs a recording server and removes it at the end of the scope.

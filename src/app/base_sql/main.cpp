@@ -16,6 +16,7 @@
 #include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
 #include "db/motor/Database.h"
+#include "db/motor/ServidorUnixOdbc.h"
 #include "plataforma/Erro.h"
 
 namespace {
@@ -177,6 +178,7 @@ void Executar(const Pedido& pedido) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  motor::DefinirServidorOdbc(motor::CriarServidorUnixOdbc());
   try {
     Executar(LerLinhaDeComando(argc, argv));
     return kSaidaOk;

@@ -4,6 +4,7 @@
 
 #include "app/Impressao.h"
 #include "app/LinhaComando.h"
+#include "db/motor/ServidorUnixOdbc.h"
 #include "plataforma/Erro.h"
 
 namespace {
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     std::cout << kAjuda;
     return 0;
   }
+  // Stores kept on SQL Server reach it through the ODBC driver manager.
+  motor::DefinirServidorOdbc(motor::CriarServidorUnixOdbc());
   try {
     return recibo::Form_Activate(recibo::JuntarArgumentos(argc, argv));
   } catch (const plataforma::ProgramaEncerrado& fim) {

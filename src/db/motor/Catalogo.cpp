@@ -5,6 +5,7 @@
 #include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
+#include "db/motor/RecordsetImpl.h"
 #include "db/motor/Servidor.h"
 
 namespace motor {
@@ -584,7 +585,11 @@ void QueryDef::Execute(int) {
 std::unique_ptr<Recordset> QueryDef::OpenRecordset(TipoRecordset tipo, int opcoes) {
   return interno::Proteger<std::unique_ptr<Recordset>>([&] {
     if (!conexao_) throw ErroJet(jet::ObjetoInvalido);
-    if (PassagemOdbc()) FalharPassagem(nome_);
+    if (PassagemOdbc()) {
+      const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
+      if (!servidor) FalharPassagem(nome_);
+      return interno::AbrirResultadoServidor(conexao_, servidor->Consultar(connect_, sql_, tempoOdbc_));
+    }
     return interno::AbrirRecordset(conexao_, sql_, tipo, opcoes);
   });
 }

@@ -7,6 +7,7 @@
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Lexico.h"
 #include "db/motor/RecordsetImpl.h"
+#include "db/motor/Servidor.h"
 
 namespace motor::interno {
 namespace {
@@ -66,8 +67,16 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
     if (!info) {
       std::string sql, connect;
       if (!ConsultaArmazenada(*c, nome, sql, connect)) LancarJet(jet::TabelaDesconhecida, {nome});
-      if (EhConnectOdbc(connect))
-        sql::FalharOdbc("A consulta de passagem '" + nome + "' precisa de uma conexão ODBC, que não está disponível.");
+      if (EhConnectOdbc(connect)) {
+        const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
+        if (!servidor)
+          sql::FalharOdbc("A consulta de passagem '" + nome + "' precisa de uma conexão ODBC, que não está disponível.");
+        Stmt st = c->Preparar("SELECT tempo_odbc FROM motor_consultas WHERE nome = ?1", Contexto::Consulta);
+        VincularTexto(st.get(), 1, nome);
+        const long tempo = c->Passo(st.get(), Contexto::Consulta) == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 60;
+        st.reset();
+        return AbrirResultadoServidor(c, servidor->Consultar(connect, sql, tempo));
+      }
       return AbrirRecordset(c, sql, tipo == TipoRecordset::Tabela ? TipoRecordset::Dynaset : tipo, opcoes);
     }
     if (info->vinculo)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "db/motor/Conexao.h"
+#include "db/motor/Recordset.h"
+#include "db/motor/Servidor.h"
 #include "plataforma/Valor.h"
 
 namespace motor::interno {
@@ -83,12 +85,15 @@ class ImplRecordset : public ImplRecordsetBase {
   std::vector<bool> alterado_;
 };
 
-// The value of a Jet default-value expression (Null when it cannot be computed).
 // The Jet expression of a stored default: a bare word names no column there (a default
 // cannot read the row), so it is the text itself, as DAO callers set a text field's
 // default without quotes.
 std::string ExpressaoDoPadrao(const std::string& padrao);
+// The value of a Jet default-value expression (Null when it cannot be computed).
 plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet);
+
+// A pass-through query's rows as the server sent them: a read-only snapshot.
+std::unique_ptr<Recordset> AbrirResultadoServidor(const std::shared_ptr<Conexao>& c, ResultadoServidor resultado);
 
 // The query recordset. The statement is run to the end when opened.
 std::shared_ptr<ImplRecordset> AbrirConsulta(std::shared_ptr<Conexao> c, const std::string& sqlSqlite,

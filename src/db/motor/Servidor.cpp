@@ -21,4 +21,9 @@ void FalharNoServidor(long numeroNativo, const std::string& texto) {
   throw RegistrarFalha(ErroJet(jet::FalhaOdbc), {{numeroNativo, texto}});
 }
 
+void FalharNoServidor(std::vector<ErroMotor> diagnosticos, bool conexao, std::string_view origem) {
+  throw RegistrarFalha(conexao ? ErroJet(jet::FalhaConexaoOdbc, {origem}) : ErroJet(jet::FalhaOdbc),
+                       std::move(diagnosticos));
+}
+
 }  // namespace motor

@@ -9,8 +9,17 @@
 #include <vector>
 
 #include "db/motor/Catalogo.h"
+#include "db/motor/ErrosJet.h"
+#include "plataforma/Valor.h"
 
 namespace motor {
+
+// The rows a server sends back for a statement: its columns with the engine's types,
+// then each row's values in column order.
+struct ResultadoServidor {
+  std::vector<Field> colunas;
+  std::vector<std::vector<plataforma::Variant>> linhas;
+};
 
 class ServidorOdbc {
  public:
@@ -18,6 +27,8 @@ class ServidorOdbc {
   // Sends the statement unparsed and answers the rows it touched. A server failure is
   // thrown through FalharNoServidor, its native number first in Errors.
   virtual long Executar(const std::string& connect, const std::string& sql, long tempoLimite) = 0;
+  // Sends a statement that returns rows, unparsed, and reads them all.
+  virtual ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) = 0;
   // The columns of a server table, for a link's refresh.
   virtual std::vector<Field> Colunas(const std::string& connect, const std::string& tabela) = 0;
 };
@@ -29,5 +40,9 @@ std::shared_ptr<ServidorOdbc> ServidorOdbcAtual();
 // Throws the engine's ODBC failure (3146) with the server's own number and text first
 // in Errors, as a driver reports them.
 [[noreturn]] void FalharNoServidor(long numeroNativo, const std::string& texto);
+// The same with every diagnostic record the driver gave, in its order; `conexao` says
+// that the connection to `origem` (a data source or server name, never a connect
+// string: it may hold a password) failed or was lost, 3151 in place of 3146.
+[[noreturn]] void FalharNoServidor(std::vector<ErroMotor> diagnosticos, bool conexao, std::string_view origem = {});
 
 }  // namespace motor

@@ -1,0 +1,265 @@
+// unixODBC calls behind the server transport. Every handle is owned by a small RAII
+// holder; a failed call turns the driver's diagnostic records into the engine's error
+// list, the connection's own failures (SQLSTATE class 08) into 3151.
+#include "db/motor/ServidorUnixOdbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plataforma/Texto.h"
+
+namespace motor {
+namespace {
+
+using plataforma::Variant;
+
+struct Manipulador {
+  SQLSMALLINT tipo = 0;
+  SQLHANDLE h = SQL_NULL_HANDLE;
+  Manipulador() = default;
+  Manipulador(SQLSMALLINT t, SQLHANDLE pai) : tipo(t) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(t, pai, &h))) h = SQL_NULL_HANDLE;
+  }
+  ~Manipulador() {
+    if (h == SQL_NULL_HANDLE) return;
+    if (tipo == SQL_HANDLE_DBC) SQLDisconnect(h);
+    SQLFreeHandle(tipo, h);
+  }
+  Manipulador(Manipulador&& o) noexcept : tipo(o.tipo), h(o.h) { o.h = SQL_NULL_HANDLE; }
+  Manipulador(const Manipulador&) = delete;
+  Manipulador& operator=(const Manipulador&) = delete;
+};
+
+struct Diagnostico {
+  std::vector<ErroMotor> registros;
+  bool conexao = false;  // SQLSTATE 08…: the connection failed or was lost
+};
+
+Diagnostico LerDiagnosticos(SQLSMALLINT tipo, SQLHANDLE h) {
+  Diagnostico d;
+  for (SQLSMALLINT i = 1;; ++i) {
+    SQLCHAR estado[6] = {};
+    SQLINTEGER nativo = 0;
+    SQLCHAR texto[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT tamanho = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(tipo, h, i, estado, &nativo, texto, sizeof texto, &tamanho))) break;
+    const std::string sqlstate(reinterpret_cast<char*>(estado));
+    if (sqlstate.rfind("08", 0) == 0 || (sqlstate == "HYT00" && tipo == SQL_HANDLE_DBC)) d.conexao = true;
+    d.registros.push_back({static_cast<long>(nativo), reinterpret_cast<char*>(texto)});
+  }
+  return d;
+}
+
+// The name a failed connection is reported by: the data source or the server, never
+// the whole connect string.
+std::string Origem(const std::string& connect) {
+  for (const char* chave : {"DSN=", "SERVER=", "SERVERNAME=", "DATABASE="}) {
+    const std::string maiusculo = plataforma::UCase(connect);
+    const size_t p = maiusculo.find(chave);
+    if (p == std::string::npos || (p > 0 && maiusculo[p - 1] != ';')) continue;
+    const size_t inicio = p + std::strlen(chave);
+    return connect.substr(inicio, connect.find(';', inicio) - inicio);
+  }
+  return "ODBC";
+}
+
+// The connect string without the "ODBC;" that marks it in the engine's catalogue.
+std::string ParaDriver(const std::string& connect) {
+  return plataforma::UCase(connect.substr(0, 5)) == "ODBC;" ? connect.substr(5) : connect;
+}
+
+TipoCampo TipoDoServidor(SQLSMALLINT tipo, SQLULEN tamanho, SQLSMALLINT decimais) {
+  switch (tipo) {
+    case SQL_BIT: return TipoCampo::Boolean;
+    case SQL_TINYINT: return TipoCampo::Byte;
+    case SQL_SMALLINT: return TipoCampo::Integer;
+    case SQL_INTEGER: return TipoCampo::Long;
+    case SQL_BIGINT: return TipoCampo::Double;
+    case SQL_REAL: return TipoCampo::Single;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return TipoCampo::Double;
+    // MONEY arrives as DECIMAL(19,4).
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: return decimais == 4 && tamanho == 19 ? TipoCampo::Currency : TipoCampo::Double;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIMESTAMP: return TipoCampo::Date;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return TipoCampo::Memo;
+    case SQL_BINARY:
+    case SQL_VARBINARY: return TipoCampo::Binary;
+    case SQL_LONGVARBINARY: return TipoCampo::LongBinary;
+    default: return tamanho > 0 && tamanho <= 255 ? TipoCampo::Text : TipoCampo::Memo;
+  }
+}
+
+class ServidorUnixOdbc : public ServidorOdbc {
+ public:
+  ServidorUnixOdbc() : ambiente_(SQL_HANDLE_ENV, SQL_NULL_HANDLE) {
+    if (ambiente_.h != SQL_NULL_HANDLE)
+      SQLSetEnvAttr(ambiente_.h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  }
+
+  long Executar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+    std::lock_guard trava(mutex_);
+    Manipulador st = Enviar(connect, sql, tempoLimite);
+    SQLLEN linhas = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(st.h, &linhas)) || linhas < 0) linhas = 0;
+    return static_cast<long>(linhas);
+  }
+
+  ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+    std::lock_guard trava(mutex_);
+    Manipulador st = Enviar(connect, sql, tempoLimite);
+    return Ler(connect, st);
+  }
+
+  std::vector<Field> Colunas(const std::string& connect, const std::string& tabela) override {
+    std::lock_guard trava(mutex_);
+    Manipulador st = Enviar(connect, "SELECT * FROM " + tabela + " WHERE 1 = 0", kTempoConexaoOdbc);
+    return Ler(connect, st).colunas;
+  }
+
+ private:
+  [[noreturn]] void Falhar(SQLSMALLINT tipo, SQLHANDLE h, const std::string& connect) {
+    Diagnostico d = LerDiagnosticos(tipo, h);
+    // A connection that failed is opened again at the next use.
+    if (d.conexao) conexoes_.erase(connect);
+    FalharNoServidor(std::move(d.registros), d.conexao, Origem(connect));
+  }
+
+  SQLHDBC Conectar(const std::string& connect) {
+    if (ambiente_.h == SQL_NULL_HANDLE)
+      FalharNoServidor({{0, "O gerenciador de drivers ODBC não pôde ser iniciado."}}, true, Origem(connect));
+    auto achada = conexoes_.find(connect);
+    if (achada != conexoes_.end()) return achada->second->h;
+    auto nova = std::make_unique<Manipulador>(SQL_HANDLE_DBC, ambiente_.h);
+    if (nova->h == SQL_NULL_HANDLE) Falhar(SQL_HANDLE_ENV, ambiente_.h, connect);
+    SQLSetConnectAttr(nova->h, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
+    SQLSetConnectAttr(nova->h, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
+    std::string texto = ParaDriver(connect);
+    const SQLRETURN rc = SQLDriverConnect(nova->h, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS,
+                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+      Diagnostico d = LerDiagnosticos(SQL_HANDLE_DBC, nova->h);
+      SQLFreeHandle(SQL_HANDLE_DBC, nova->h);  // never connected: no disconnect
+      nova->h = SQL_NULL_HANDLE;
+      FalharNoServidor(std::move(d.registros), true, Origem(connect));
+    }
+    SQLHDBC h = nova->h;
+    conexoes_.emplace(connect, std::move(nova));
+    return h;
+  }
+
+  Manipulador Enviar(const std::string& connect, const std::string& sql, long tempoLimite) {
+    SQLHDBC dbc = Conectar(connect);
+    Manipulador st(SQL_HANDLE_STMT, dbc);
+    if (st.h == SQL_NULL_HANDLE) Falhar(SQL_HANDLE_DBC, dbc, connect);
+    SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLimite)), 0);
+    std::string texto = sql;
+    const SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) Falhar(SQL_HANDLE_STMT, st.h, connect);
+    return st;
+  }
+
+  ResultadoServidor Ler(const std::string& connect, Manipulador& st) {
+    ResultadoServidor r;
+    SQLSMALLINT n = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(st.h, &n))) Falhar(SQL_HANDLE_STMT, st.h, connect);
+    for (SQLSMALLINT i = 1; i <= n; ++i) {
+      SQLCHAR nome[256] = {};
+      SQLSMALLINT tamanhoNome = 0, tipo = 0, decimais = 0, nulavel = 0;
+      SQLULEN tamanho = 0;
+      if (!SQL_SUCCEEDED(SQLDescribeCol(st.h, i, nome, sizeof nome, &tamanhoNome, &tipo, &tamanho, &decimais, &nulavel)))
+        Falhar(SQL_HANDLE_STMT, st.h, connect);
+      const TipoCampo t = TipoDoServidor(tipo, tamanho, decimais);
+      r.colunas.emplace_back(reinterpret_cast<char*>(nome), t, t == TipoCampo::Text ? static_cast<long>(tamanho) : 0);
+    }
+    for (;;) {
+      const SQLRETURN rc = SQLFetch(st.h);
+      if (rc == SQL_NO_DATA) break;
+      if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st.h, connect);
+      std::vector<Variant> linha;
+      for (SQLSMALLINT i = 1; i <= n; ++i) linha.push_back(LerValor(st.h, i, r.colunas[i - 1].Type(), connect));
+      r.linhas.push_back(std::move(linha));
+    }
+    return r;
+  }
+
+  Variant LerValor(SQLHSTMT st, SQLSMALLINT coluna, TipoCampo tipo, const std::string& connect) {
+    SQLLEN indicador = 0;
+    switch (tipo) {
+      case TipoCampo::Boolean:
+      case TipoCampo::Byte:
+      case TipoCampo::Integer:
+      case TipoCampo::Long: {
+        SQLBIGINT v = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_SBIGINT, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
+        if (indicador == SQL_NULL_DATA) return Variant::Null();
+        if (tipo == TipoCampo::Boolean) return Variant(v != 0);
+        if (tipo == TipoCampo::Long) return Variant(static_cast<long>(v));
+        return Variant::Inteiro(static_cast<int16_t>(v));
+      }
+      case TipoCampo::Single:
+      case TipoCampo::Double: {
+        double v = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_DOUBLE, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
+        return indicador == SQL_NULL_DATA ? Variant::Null() : Variant(v);
+      }
+      case TipoCampo::Date: {
+        SQL_TIMESTAMP_STRUCT v{};
+        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &indicador)))
+          Falhar(SQL_HANDLE_STMT, st, connect);
+        if (indicador == SQL_NULL_DATA) return Variant::Null();
+        plataforma::PartesData p;
+        p.ano = v.year;
+        p.mes = v.month;
+        p.dia = v.day;
+        p.hora = v.hour;
+        p.minuto = v.minute;
+        p.segundo = v.second;
+        return Variant(plataforma::MontarData(p));
+      }
+      default: break;
+    }
+    // Texts, money and anything else as text, read in pieces of any length.
+    std::string texto;
+    char pedaco[4096];
+    for (;;) {
+      const SQLRETURN rc = SQLGetData(st, coluna, SQL_C_CHAR, pedaco, sizeof pedaco, &indicador);
+      if (rc == SQL_NO_DATA) break;
+      if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st, connect);
+      if (indicador == SQL_NULL_DATA) return Variant::Null();
+      const size_t recebido = (indicador == SQL_NO_TOTAL || indicador >= static_cast<SQLLEN>(sizeof pedaco))
+                                  ? sizeof pedaco - 1
+                                  : static_cast<size_t>(indicador);
+      texto.append(pedaco, recebido);
+      if (rc == SQL_SUCCESS) break;
+    }
+    if (tipo == TipoCampo::Currency) {
+      // The server writes money with a decimal point.
+      plataforma::NumeroLido n;
+      if (plataforma::LerNumeroRegional(plataforma::Replace(texto, ".", ","), n))
+        return Variant(plataforma::MoedaDeDecimal(n));
+    }
+    return Variant(texto);
+  }
+
+  std::mutex mutex_;
+  Manipulador ambiente_;
+  std::map<std::string, std::unique_ptr<Manipulador>> conexoes_;
+};
+
+}  // namespace
+
+std::shared_ptr<ServidorOdbc> CriarServidorUnixOdbc() { return std::make_shared<ServidorUnixOdbc>(); }
+
+}  // namespace motor
