@@ -1,6 +1,7 @@
 // zarvo-config: shows and sets the station settings (ZARVO.INI in the settings folder)
 // for technicians, through configINI and the rows of its writers, so that nobody has to
 // edit the file by hand.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -101,29 +103,64 @@ int Mostrar() {
   return kSaidaOk;
 }
 
+// A private scratch folder, made by mkdtemp (a fresh name, mode 0700) so that nobody
+// sharing the temporary folder can plant a file or link in it, and removed with
+// everything in it when the object ends.
+class PastaRascunho {
+ public:
+  PastaRascunho() {
+    std::error_code ec;
+    std::string modelo = (std::filesystem::temp_directory_path(ec) / "zarvo-config-XXXXXX").string();
+    if (ec) modelo = "/tmp/zarvo-config-XXXXXX";
+    if (::mkdtemp(modelo.data()) != nullptr) caminho_ = modelo;
+  }
+  ~PastaRascunho() {
+    std::error_code ec;
+    if (!caminho_.empty()) std::filesystem::remove_all(caminho_, ec);
+  }
+  PastaRascunho(const PastaRascunho&) = delete;
+  PastaRascunho& operator=(const PastaRascunho&) = delete;
+
+  bool Criada() const { return !caminho_.empty(); }
+  const std::filesystem::path& Caminho() const { return caminho_; }
+
+ private:
+  std::filesystem::path caminho_;
+};
+
+// Points the settings folder elsewhere while it lives, and back to where it was.
+class PastaWindowsDesviada {
+ public:
+  explicit PastaWindowsDesviada(const std::filesystem::path& outra) : real_(plataforma::PastaWindows()) {
+    ::setenv("ZARVO_PASTA_WINDOWS", outra.c_str(), 1);
+  }
+  ~PastaWindowsDesviada() {
+    ::setenv("ZARVO_PASTA_WINDOWS", real_.c_str(), 1);
+    ModuloIntegrado::LiberarLinhasBloqueto();
+  }
+  PastaWindowsDesviada(const PastaWindowsDesviada&) = delete;
+  PastaWindowsDesviada& operator=(const PastaWindowsDesviada&) = delete;
+
+ private:
+  std::filesystem::path real_;
+};
+
 // The value as a new load would see it, found on a copy of the station's files in a
 // scratch folder: the real reader decides, and the real file is not touched.
 std::optional<std::string> LidoDeVolta(const Chave& k, const std::string& valor) {
-  namespace fs = std::filesystem;
-  const fs::path real = plataforma::PastaWindows();
-  std::error_code ec;
-  const fs::path copia = fs::temp_directory_path(ec) / ("zarvo-config-" + std::to_string(::getpid()));
-  fs::remove_all(copia, ec);
-  if (!fs::create_directories(copia, ec)) return std::nullopt;
-  std::string bytes;
-  if (plataforma::LerArquivoInteiro(plataforma::CaminhoPerfil(kArquivo), bytes))
-    plataforma::SubstituirArquivo(copia / kArquivo, bytes);
-  ::setenv("ZARVO_PASTA_WINDOWS", copia.c_str(), 1);
-  std::optional<std::string> lido;
-  if (plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) {
-    ModuloIntegrado::LiberarLinhasBloqueto();
-    configINI c;
-    lido = Valor(c, k);
+  const PastaRascunho copia;
+  if (!copia.Criada()) return std::nullopt;
+  for (const std::string& arquivo : {std::string(kArquivo), ArquivoDaChave(k)}) {
+    std::string bytes;
+    if (plataforma::LerArquivoInteiro(plataforma::CaminhoPerfil(arquivo), bytes) &&
+        !plataforma::SubstituirArquivo(copia.Caminho() / arquivo, bytes))
+      return std::nullopt;
   }
-  ::setenv("ZARVO_PASTA_WINDOWS", real.c_str(), 1);
+  const PastaWindowsDesviada desvio(copia.Caminho());
+  if (!plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) return std::nullopt;
   ModuloIntegrado::LiberarLinhasBloqueto();
-  fs::remove_all(copia, ec);
-  return lido;
+  configINI c;
+  return Valor(c, k);
 }
 
 int Definir(const std::string& secao, const std::string& chave, const std::string& valor) {
