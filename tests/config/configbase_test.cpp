@@ -472,9 +472,11 @@ TEST(ConfigBaseColunas, TextoEmNumeroInteiroArredondaParaOPar) {
   const Caso casos[] = {{"2,5", 2}, {"3,5", 4}, {"-1,5", -2}, {"7,49", 7}, {"X", 0}};
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.texto);
-    LojaAberta loja({std::string("INSERT INTO TABELA_CONFIG (Senha, Situacao_Tributaria_ICM_Saida_FE, "
+    // The store's TEXT(3) would refuse "-1,5" as Jet refuses a text too long for its field.
+    LojaAberta loja({"ALTER TABLE TABELA_CONFIG ALTER COLUMN Situacao_Tributaria_ICM_Saida_FE TEXT(10)",
+                     std::string("INSERT INTO TABELA_CONFIG (Senha, Situacao_Tributaria_ICM_Saida_FE, "
                                  "Situacao_Tributaria_ICM_Entrada) VALUES ('x', '") +
-                     k.texto + "', '9')"});
+                         k.texto + "', '9')"});
     auto c = Criar(loja);
     EXPECT_EQ(c->SituacaoPadraoICMsaidaFE, k.esperado);
     EXPECT_EQ(c->SituacaoPadraoICMentrada, 9);

@@ -123,8 +123,12 @@ TEST(FuncHabilitacao, SemConexaoMostraObjetoNaoDefinido) {
   EsperarMensagemDeFalha(loja, plataforma::erro::ObjetoNaoDefinido);
 }
 
+// A Yes/No field is never Null; a column of another kind (as a server's nullable bit
+// reaches the program) can be.
 TEST(FuncHabilitacao, ValorNuloNaLinhaFalhaNaConversaoEDevolveTrue) {
-  LojaAberta loja({"INSERT INTO Tabela_Habilita VALUES (9027, 0, NULL)"});
+  LojaAberta loja({"ALTER TABLE Tabela_Habilita DROP COLUMN habilitado",
+                   "ALTER TABLE Tabela_Habilita ADD COLUMN habilitado SMALLINT",
+                   "INSERT INTO Tabela_Habilita VALUES (9027, 0, NULL)"});
   loja.Abrir();
   EXPECT_TRUE(Func_Habilitacao(9027, 0, false, false));
   EsperarMensagemDeFalha(loja, plataforma::erro::UsoInvalidoDeNull);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -182,6 +183,8 @@ void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
   if (erroFuncao) {
     plataforma::ErroNumerado e = *erroFuncao;
     erroFuncao.reset();
+    // The engine's own failures (a text too long for its field) are the statement's.
+    if (e.Numero() >= 3000) throw RegistrarFalha(e);
     throw RegistrarFalha(ErroJet(jet::TipoIncompativelCriterio), {{e.Numero(), e.Descricao()}});
   }
   const std::string msg = db_ ? sqlite3_errmsg(db_.get()) : "";
@@ -340,11 +343,27 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
   }
 }
 
-std::string Conexao::Anexar(const std::string& caminho) {
-  if (auto it = anexos_.find(caminho); it != anexos_.end()) return it->second;
+std::string Conexao::Anexar(const std::string& caminho, std::shared_ptr<void>& uso) {
+  if (auto it = anexos_.find(caminho); it != anexos_.end()) {
+    it->second.ultimoUso = ++usoAnexos_;
+    uso = it->second.uso.lock();
+    if (!uso) {
+      uso = std::make_shared<char>();
+      it->second.uso = uso;
+    }
+    return it->second.alias;
+  }
   VerificarArquivoDeBase(caminho);
-  if (anexos_.size() >= 8) LancarJet(jet::RecursosExcedidos);
-  const std::string alias = "externo" + std::to_string(anexos_.size() + 1);
+  const size_t limite =
+      std::min<size_t>(kMaxAnexos, static_cast<size_t>(std::max(0, sqlite3_limit(Db(), SQLITE_LIMIT_ATTACHED, -1))));
+  if (anexos_.size() >= limite && !LiberarAnexo()) LancarJet(jet::RecursosExcedidos);
+  // The lowest alias number free: a detached file's alias serves the next one.
+  std::string alias;
+  for (size_t n = 1; alias.empty(); ++n) {
+    alias = "externo" + std::to_string(n);
+    for (const auto& [outro, anexo] : anexos_)
+      if (anexo.alias == alias) alias.clear();
+  }
   const std::string uri = "file:" + CodificarUri(caminho) + (somenteLeitura_ ? "?mode=ro" : "?mode=rw");
   {
     Stmt st = Preparar("ATTACH DATABASE ?1 AS " + alias, Contexto::Abrir);
@@ -367,13 +386,34 @@ std::string Conexao::Anexar(const std::string& caminho) {
     if ((falha & 0xFF) == SQLITE_CORRUPT) LancarJet(jet::BaseDanificada, {caminho});
     Falhar(falha, Contexto::Abrir, caminho);
   }
-  anexos_[caminho] = alias;
+  uso = std::make_shared<char>();
+  anexos_[caminho] = Anexo{alias, uso, ++usoAnexos_};
   return alias;
+}
+
+bool Conexao::LiberarAnexo() {
+  auto livre = anexos_.end();
+  for (auto it = anexos_.begin(); it != anexos_.end(); ++it)
+    if (it->second.uso.expired() && (livre == anexos_.end() || it->second.ultimoUso < livre->second.ultimoUso))
+      livre = it;
+  if (livre == anexos_.end()) return false;
+  const std::string alias = livre->second.alias;
+  // What was read or prepared for the schema goes first: nothing may refer to it after.
+  lerVersao_.erase(alias);
+  guardados_.clear();
+  ++geracao_;
+  if (sqlite3_exec(Db(), ("DETACH DATABASE " + alias).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  anexos_.erase(livre);
+  versoesEsquema_.erase(alias);
+  const std::string prefixo = Minusculas(alias) + ".";
+  std::erase_if(tabelas_, [&](const auto& t) { return t.first.rfind(prefixo, 0) == 0; });
+  std::erase_if(catalogoExiste_, [&](const auto& t) { return t.first.rfind(alias + ".", 0) == 0; });
+  return true;
 }
 
 void Conexao::ValidarCatalogo() {
   std::vector<std::string> esquemas = {"main"};
-  for (const auto& [caminho, alias] : anexos_) esquemas.push_back(alias);
+  for (const auto& [caminho, anexo] : anexos_) esquemas.push_back(anexo.alias);
   bool mudou = false;
   for (const auto& esquema : esquemas) {
     // Kept prepared: this runs before every operation.

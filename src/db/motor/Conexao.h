@@ -126,8 +126,14 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   void EmTransacao(const std::function<void()>& corpo, Contexto ctx);
 
   // The schema alias of an external database file, attached on first use with its
-  // path bound as a parameter.
-  std::string Anexar(const std::string& caminho);
+  // path bound as a parameter. `uso` is set to what keeps the file attached: a statement
+  // holds it while it is translated and run, an updatable recordset while it is open.
+  // At most kMaxAnexos files are attached at once; when another is needed, the one in no
+  // use for the longest time is detached, so that a program that reaches many files one
+  // after another never runs out. A file beyond kMaxAnexos in use at once (by one
+  // statement, or by open recordsets) fails with 3035, "system resources exceeded".
+  std::string Anexar(const std::string& caminho, std::shared_ptr<void>& uso);
+  static constexpr size_t kMaxAnexos = 8;
 
   // Catalogue of a table in a schema; null when there is no such table or link.
   const InfoTabela* Tabela(std::string_view esquema, std::string_view nome);
@@ -161,7 +167,16 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::string nome_;
   std::string connect_;
   bool somenteLeitura_ = false;
-  std::map<std::string, std::string> anexos_;  // path -> alias
+  struct Anexo {
+    std::string alias;
+    std::weak_ptr<void> uso;  // expired: attached, but nothing uses it
+    unsigned long ultimoUso = 0;
+  };
+  // Detaches the attachment in no use that was used least recently; false when all are
+  // in use (or SQLite keeps them).
+  bool LiberarAnexo();
+  std::map<std::string, Anexo> anexos_;  // by path
+  unsigned long usoAnexos_ = 0;
   std::map<std::string, std::unique_ptr<InfoTabela>> tabelas_;
   std::map<std::string, bool> catalogoExiste_;
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read

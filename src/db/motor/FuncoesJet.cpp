@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/motor/Conexao.h"
+#include "db/motor/ErrosJet.h"
 #include "plataforma/Formato.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
@@ -51,7 +52,13 @@ void Registrar(sqlite3* db, Conexao* c, const char* nome, int n, Corpo corpo, bo
                bool deterministica = true) {
   // SQLite owns the function's data from here and hands it back to the destructor.
   auto f = std::make_unique<Funcao>(Funcao{c, std::move(corpo), nuloDaNulo});
-  sqlite3_create_function_v2(db, nome, n, SQLITE_UTF8 | (deterministica ? SQLITE_DETERMINISTIC : 0), f.release(),
+  // Dates, Currency and truth values travel between the functions marked with their
+  // type (see ResultarValor), so every function reads and may give such marks.
+  int marcas = SQLITE_SUBTYPE;
+#ifdef SQLITE_RESULT_SUBTYPE
+  marcas |= SQLITE_RESULT_SUBTYPE;
+#endif
+  sqlite3_create_function_v2(db, nome, n, SQLITE_UTF8 | marcas | (deterministica ? SQLITE_DETERMINISTIC : 0), f.release(),
                              Chamar, nullptr, nullptr,
                              [](void* p) { std::unique_ptr<Funcao> dono(static_cast<Funcao*>(p)); });
 }
@@ -263,6 +270,82 @@ void FinalAcumulado(sqlite3_context* ctx) {
   if (a) sqlite3_value_free(a->valor);
 }
 
+// SUM and AVG of Currency: ten-thousandths added exactly, as Jet adds them.
+struct SomaMoeda {
+  __int128 soma;
+  int64_t quantos;
+};
+
+// Fails the statement from a function registered with its connection as user data.
+void FalharComando(sqlite3_context* ctx, const plataforma::ErroNumerado& e) {
+  static_cast<Conexao*>(sqlite3_user_data(ctx))->erroFuncao = e;
+  sqlite3_result_error(ctx, e.Descricao().c_str(), -1);
+}
+
+void PassoSomaMoeda(sqlite3_context* ctx, int, sqlite3_value** v) {
+  auto* a = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, sizeof(SomaMoeda)));
+  if (!a) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  try {
+    switch (sqlite3_value_type(v[0])) {
+      case SQLITE_NULL: return;
+      case SQLITE_INTEGER: a->soma += static_cast<__int128>(sqlite3_value_int64(v[0])) * 10000; break;
+      case SQLITE_FLOAT: a->soma += plataforma::Moeda::DeDouble(sqlite3_value_double(v[0])).Dezmilesimos(); break;
+      default: a->soma += plataforma::CCur(LerValor(v[0])).Dezmilesimos(); break;
+    }
+    ++a->quantos;
+  } catch (const plataforma::ErroNumerado& e) {
+    FalharComando(ctx, e);
+  }
+}
+
+void FinalMoeda(sqlite3_context* ctx, bool media) {
+  auto* a = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, 0));
+  if (!a || a->quantos == 0) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  __int128 v = a->soma;
+  if (media) {
+    // Halves to the even neighbour, as Currency rounds.
+    const __int128 q = v / a->quantos, r = v % a->quantos;
+    const __int128 dobro = 2 * (r < 0 ? -r : r);
+    v = q;
+    if (dobro > a->quantos || (dobro == a->quantos && q % 2 != 0)) v += a->soma < 0 ? -1 : 1;
+  }
+  if (v > INT64_MAX || v < INT64_MIN) {
+    FalharComando(ctx, plataforma::ErroNumerado(plataforma::erro::Estouro));
+    return;
+  }
+  ResultarValor(ctx, plataforma::Variant(plataforma::Moeda::DeDezmilesimos(static_cast<int64_t>(v))));
+}
+
+// jet_cabe(value, size): the value unchanged when its text (a number as the text column
+// would keep it) has at most `size` characters; else the statement fails with 3163, as a
+// text field too small for the data fails in Jet.
+void CaberNoCampo(sqlite3_context* ctx, int, sqlite3_value** v) {
+  const int tipo = sqlite3_value_type(v[0]);
+  if (tipo == SQLITE_TEXT || tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
+    // Read from a copy: reading a number as text would change the value handed on.
+    sqlite3_value* copia = sqlite3_value_dup(v[0]);
+    if (!copia) {
+      sqlite3_result_error_nomem(ctx);
+      return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(copia));
+    const std::string_view texto(p ? p : "", p ? static_cast<size_t>(sqlite3_value_bytes(copia)) : 0);
+    const long caracteres = static_cast<long>(plataforma::Len(texto));
+    sqlite3_value_free(copia);
+    if (caracteres > sqlite3_value_int64(v[1])) {
+      FalharComando(ctx, ErroJet(jet::CampoPequeno));
+      return;
+    }
+  }
+  sqlite3_result_value(ctx, v[0]);
+}
+
 // The length asked of SPACE and STRING: a text longer than SQLite keeps is refused
 // before it is built.
 long Comprimento(long n) {
@@ -305,6 +388,23 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
     const long d = CLng(a[1]);
     if (d == 0) throw ErroNumerado(erro::DivisaoPorZero);
     return Variant(static_cast<long>(CLng(a[0]) % d));
+  });
+  // Currency arithmetic, exact in ten-thousandths; * rounds to four places, halves even.
+  R("jet_moeda_soma", 2, [](const Args& a) { return Variant(CCur(a[0]) + CCur(a[1])); });
+  R("jet_moeda_sub", 2, [](const Args& a) { return Variant(CCur(a[0]) - CCur(a[1])); });
+  R("jet_moeda_mult", 2, [](const Args& a) { return Variant(CCur(a[0]) * CCur(a[1])); });
+  // A value the statement knows the type of (a column, a #date#, a comparison), given that
+  // type for the function that receives it: 'D' date, 'C' Currency, 'B' truth value. A
+  // value that does not convert goes on as it is.
+  R("jet_tipado", 2, [](const Args& a) {
+    const std::string marca = Texto(a[1]);
+    try {
+      if (marca == "D") return Variant(DataDeValor(a[0]));
+      if (marca == "C") return Variant(CCur(a[0]));
+      if (marca == "B") return Variant(CBool(a[0]));
+    } catch (const ErroNumerado&) {
+    }
+    return a[0];
   });
   R("jet_pot", 2, [](const Args& a) { return Variant(std::pow(CDbl(a[0]), CDbl(a[1]))); });
   R("jet_like", 2, [](const Args& a) {
@@ -403,6 +503,10 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   R("jet_dateserial", 3, [](const Args& a) { return Variant(DateSerial(CInt(a[0]), CInt(a[1]), CInt(a[2]))); });
   R("jet_timeserial", 3, [](const Args& a) { return Variant(TimeSerial(CInt(a[0]), CInt(a[1]), CInt(a[2]))); });
   R("jet_datevalue", 1, [](const Args& a) { return Variant(Data{std::trunc(DataDeValor(a[0]).valor)}); });
+  R("jet_timevalue", 1, [](const Args& a) {
+    const double d = DataDeValor(a[0]).valor;
+    return Variant(Data{std::fabs(d - std::trunc(d))});
+  });
   R("jet_datediff", 3, DiferencaDatas);
   R("jet_datediff", 4, DiferencaDatas);
   R("jet_datediff", 5, DiferencaDatas);
@@ -426,6 +530,12 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   }, false);
   sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, PassoPrimeiro, FinalAcumulado, nullptr);
   sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, PassoUltimo, FinalAcumulado, nullptr);
+  sqlite3_create_function_v2(db, "jet_cabe", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c, CaberNoCampo, nullptr, nullptr,
+                             nullptr);
+  sqlite3_create_function_v2(db, "jet_soma_moeda", 1, SQLITE_UTF8, c, nullptr, PassoSomaMoeda,
+                             [](sqlite3_context* ctx) { FinalMoeda(ctx, false); }, nullptr);
+  sqlite3_create_function_v2(db, "jet_media_moeda", 1, SQLITE_UTF8, c, nullptr, PassoSomaMoeda,
+                             [](sqlite3_context* ctx) { FinalMoeda(ctx, true); }, nullptr);
 }
 
 }  // namespace motor::interno

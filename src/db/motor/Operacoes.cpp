@@ -95,7 +95,8 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
   e.IncluirRowid(!somenteLeitura);
   const std::string texto = e.Select(*i.select);
   return std::make_unique<Recordset>(AbrirConsulta(c, texto, tipo == TipoRecordset::Padrao ? TipoRecordset::Dynaset : tipo,
-                                                   somenteLeitura, e.EsquemaUnico(), e.TabelaUnica()));
+                                                   somenteLeitura, e.EsquemaUnico(), e.TabelaUnica(),
+                                                   e.TiposCalculados(), e.UsosDeAnexos()));
 }
 
 long ExecutarJet(Conexao& c, std::string_view sql) {

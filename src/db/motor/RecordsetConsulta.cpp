@@ -14,7 +14,9 @@ class ImplConsulta : public ImplRecordset {
  public:
   using ImplRecordset::ImplRecordset;
 
-  void Abrir(const std::string& sql, const std::string& esquema, const std::string& tabelaEditavel) {
+  void Abrir(const std::string& sql, const std::string& esquema, const std::string& tabelaEditavel,
+             const std::map<std::string, TipoCampo>& tiposCalculados,
+             const std::vector<std::shared_ptr<void>>& usosAnexos) {
     Stmt st = conexao_->Preparar(sql, Contexto::Consulta);
     const int n = sqlite3_column_count(st.get());
     comRowid_ = !tabelaEditavel.empty() && n > 0 && std::string(sqlite3_column_name(st.get(), 0)) == "motor_rowid";
@@ -39,6 +41,13 @@ class ImplConsulta : public ImplRecordset {
           if (comRowid_ && tabelaBase_.empty() && banco == esquema) tabelaBase_ = info->nome;
         }
       }
+      if (c.origem.empty()) {
+        // A computed column: Jet's type as the statement gives it.
+        if (auto t = tiposCalculados.find(Maiusculas(c.nome)); t != tiposCalculados.end()) {
+          c.tipo = t->second;
+          c.conhecido = true;
+        }
+      }
       colunas_.push_back(std::move(c));
     }
     if (comRowid_) {
@@ -57,6 +66,8 @@ class ImplConsulta : public ImplRecordset {
     }
     pos_ = 0;
     visitados_ = linhas_.empty() ? 0 : 1;
+    // Rows are all read: only a recordset that writes back needs its file attached.
+    if (Atualizavel()) anexos_ = usosAnexos;
   }
 
   bool Atualizavel() const override {
@@ -173,9 +184,11 @@ class ImplConsulta : public ImplRecordset {
 
 std::shared_ptr<ImplRecordset> AbrirConsulta(std::shared_ptr<Conexao> c, const std::string& sqlSqlite,
                                              TipoRecordset tipo, bool somenteLeitura, const std::string& esquema,
-                                             const std::string& tabelaEditavel) {
+                                             const std::string& tabelaEditavel,
+                                             const std::map<std::string, TipoCampo>& tiposCalculados,
+                                             const std::vector<std::shared_ptr<void>>& usosAnexos) {
   auto rs = std::make_shared<ImplConsulta>(c, tipo, somenteLeitura);
-  rs->Abrir(sqlSqlite, esquema, tabelaEditavel);
+  rs->Abrir(sqlSqlite, esquema, tabelaEditavel, tiposCalculados, usosAnexos);
   c->Registrar(rs);
   return rs;
 }

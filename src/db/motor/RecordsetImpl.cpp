@@ -155,6 +155,7 @@ void ImplRecordset::Delete() {
 void ImplRecordset::Close() {
   VerificarAberto();
   fechado_ = true;
+  anexos_.clear();
 }
 
 }  // namespace motor::interno

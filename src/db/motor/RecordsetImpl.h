@@ -3,6 +3,7 @@
 // recordsets that move along an index one indexed lookup at a time.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +62,10 @@ class ImplRecordset : public ImplRecordsetBase {
   int EditMode() const { return modoEdicao_; }
 
   void Close();
-  void FecharPorBase() override { fechado_ = true; }
+  void FecharPorBase() override {
+    fechado_ = true;
+    anexos_.clear();
+  }
   void VerificarAberto() const;
 
  protected:
@@ -83,6 +87,7 @@ class ImplRecordset : public ImplRecordsetBase {
   int modoEdicao_ = 0;
   std::vector<plataforma::Variant> buffer_;
   std::vector<bool> alterado_;
+  std::vector<std::shared_ptr<void>> anexos_;  // external databases kept attached until closed
 };
 
 // The Jet expression of a stored default: a bare word names no column there (a default
@@ -95,10 +100,15 @@ plataforma::Variant AvaliarPadrao(Conexao& c, const std::string& expressaoJet);
 // A pass-through query's rows as the server sent them: a read-only snapshot.
 std::unique_ptr<Recordset> AbrirResultadoServidor(const std::shared_ptr<Conexao>& c, ResultadoServidor resultado);
 
-// The query recordset. The statement is run to the end when opened.
+// The query recordset. The statement is run to the end when opened. `tiposCalculados`:
+// the Access type of computed columns, by upper-case name (see Emissor::TiposCalculados);
+// `usosAnexos`: the external databases of the statement, kept attached while the
+// recordset can write to its table.
 std::shared_ptr<ImplRecordset> AbrirConsulta(std::shared_ptr<Conexao> c, const std::string& sqlSqlite,
                                              TipoRecordset tipo, bool somenteLeitura, const std::string& esquema,
-                                             const std::string& tabelaEditavel);
+                                             const std::string& tabelaEditavel,
+                                             const std::map<std::string, TipoCampo>& tiposCalculados = {},
+                                             const std::vector<std::shared_ptr<void>>& usosAnexos = {});
 // The table recordset on a local table.
 std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, const InfoTabela& tabela, bool somenteLeitura);
 

@@ -190,7 +190,22 @@ Variant LerColuna(sqlite3_stmt* st, int c, TipoCampo tipo, bool conhecido) {
 }
 
 Variant LerValor(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
+  const int tipo = sqlite3_value_type(v);
+  if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
+    switch (sqlite3_value_subtype(v)) {
+      case kMarcaData: return Variant(plataforma::Data{sqlite3_value_double(v)});
+      case kMarcaBooleano: return Variant(sqlite3_value_double(v) != 0);
+      case kMarcaMoeda:
+        if (tipo == SQLITE_INTEGER) return Variant(plataforma::Moeda::DeInteiro(sqlite3_value_int64(v)));
+        try {
+          return Variant(plataforma::Moeda::DeDouble(sqlite3_value_double(v)));
+        } catch (const plataforma::ErroNumerado&) {
+        }
+        break;
+      default: break;
+    }
+  }
+  switch (tipo) {
     case SQLITE_NULL: return Variant::Null();
     case SQLITE_INTEGER: return Inteiro64(sqlite3_value_int64(v));
     case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
@@ -206,6 +221,7 @@ void ResultarValor(sqlite3_context* ctx, const Variant& v) {
     sqlite3_result_null(ctx);
   } else if (auto b = v.ComoBoolean()) {
     sqlite3_result_int(ctx, *b ? -1 : 0);
+    sqlite3_result_subtype(ctx, kMarcaBooleano);
   } else if (auto i = v.ComoInteger()) {
     sqlite3_result_int(ctx, *i);
   } else if (auto l = v.ComoLong()) {
@@ -213,9 +229,15 @@ void ResultarValor(sqlite3_context* ctx, const Variant& v) {
   } else if (auto d = v.ComoDouble()) {
     sqlite3_result_double(ctx, *d);
   } else if (auto m = v.ComoMoeda()) {
-    sqlite3_result_double(ctx, m->ParaDouble());
+    // Whole amounts as integers: exact however large, and stored as the column stores them.
+    if (m->Dezmilesimos() % 10000 == 0)
+      sqlite3_result_int64(ctx, m->Dezmilesimos() / 10000);
+    else
+      sqlite3_result_double(ctx, m->ParaDouble());
+    sqlite3_result_subtype(ctx, kMarcaMoeda);
   } else if (auto dt = v.ComoData()) {
     sqlite3_result_double(ctx, dt->valor);
+    sqlite3_result_subtype(ctx, kMarcaData);
   } else if (auto s = v.ComoString()) {
     sqlite3_result_text64(ctx, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   } else {

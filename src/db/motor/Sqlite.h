@@ -42,10 +42,15 @@ void VincularTexto(sqlite3_stmt* st, int indice, std::string_view texto);
 // A column of the current row read as a value of the Access type (numbers keep their
 // storage class when the type is unknown: `conhecido` false).
 plataforma::Variant LerColuna(sqlite3_stmt* st, int coluna, TipoCampo tipo, bool conhecido);
-plataforma::Variant LerValor(sqlite3_value* v);  // by storage class
+// A function's argument by its storage class, or by the type its mark gives (a date,
+// Currency or a truth value given by another Jet function).
+plataforma::Variant LerValor(sqlite3_value* v);
 // The column's text as stored ("" for NULL; embedded NUL bytes kept).
 std::string TextoColuna(sqlite3_stmt* st, int coluna);
+// A function's result: dates, Currency and Booleans as numbers marked with their type
+// (SQLite's subtype), which only the functions of the same statement see.
 void ResultarValor(sqlite3_context* ctx, const plataforma::Variant& v);
+constexpr unsigned kMarcaData = 'D', kMarcaMoeda = 'C', kMarcaBooleano = 'B';
 
 // The value converted to what a field of the Access type keeps (text fields: CStr;
 // numbers: the platform's conversions; dates: CDate). Null and Empty stay Null.
