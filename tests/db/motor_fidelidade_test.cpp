@@ -197,6 +197,9 @@ TEST_F(MoedaJet, ContasComMoedaDaoMoedaExata) {
   }
   EXPECT_EQ(Ids("V * 3 = 0.3"), std::vector<int>{1});
   EXPECT_EQ(Ids("V + V = 0.4"), std::vector<int>{2});
+  // What a statement stores is exact too.
+  base_->Execute("UPDATE CONTAS SET V = V * 3 + V * Q WHERE ID = 1");
+  EXPECT_EQ(Ids("V = 0.6"), std::vector<int>{1});
 }
 
 TEST_F(MoedaJet, MediaDeMoedaArredondaMeiosParaOPar) {

@@ -1,7 +1,8 @@
 // Writes a parsed Jet statement as SQLite SQL: names quoted, #dates# as OLE numbers,
-// TRUE as -1, Jet operators and functions as the engine's registered functions, text
-// comparisons without letter case, external databases attached and referred to by
-// their schema alias. Tables are checked against the catalogue where SQLite cannot
+// TRUE as -1, Jet operators and functions as the engine's registered functions (Currency
+// arithmetic exact, values typed as Jet types them), text comparisons without letter
+// case, texts held to their field's size, external databases attached and referred to
+// by their schema alias. Tables are checked against the catalogue where SQLite cannot
 // tell (links, stored queries).
 #pragma once
 
