@@ -178,6 +178,8 @@ TEST_F(MoedaJet, ContasComMoedaDaoMoedaExata) {
       {"V * Q", 1, "Currency 0,3"},
       {"V + V + V", 1, "Currency 0,3"},
       {"V + 1", 1, "Currency 1,1"},
+      {"V * 2000000000", 1, "Currency 200000000"},
+      {"V * 3000000000", 1, "Double 300000000"},  // beyond a Long: a Double literal
       {"V - 0.3", 1, "Double -0,2"},
       {"V * 3 - 0.3", 1, "Double 0"},
       {"-V", 1, "Currency -0,1"},

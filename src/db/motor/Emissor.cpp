@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 
 #include "db/motor/Analisador.h"
 #include "db/motor/ErrosJet.h"
@@ -246,7 +248,10 @@ TipoExpr Emissor::Tipo(const Expr& e) {
 TipoExpr Emissor::CalcularTipo(const Expr& e) {
   switch (e.tipo) {
     case Expr::Tipo::Numero: {
-      if (e.texto.find_first_of(".eE") != std::string::npos || e.texto.size() > 9) return TipoExpr::Duplo;
+      // A whole literal is a Long while it fits one, as Jet reads it; any other a Double.
+      if (e.texto.find_first_of(".eE") != std::string::npos || e.texto.size() > 10 ||
+          std::strtoll(e.texto.c_str(), nullptr, 10) > INT32_MAX)
+        return TipoExpr::Duplo;
       return TipoExpr::Inteiro;
     }
     case Expr::Tipo::Texto: return TipoExpr::Texto;
