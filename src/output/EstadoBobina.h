@@ -55,6 +55,10 @@ struct EstadoBobina {
 
   std::vector<tpVendedor> ListaVendedores{tpVendedor{}};  // always ends with an empty entry
   plataforma::Moeda ValorNotaTipo45;
+
+  // The page printer of the instalment plan: a CUPS queue or "arquivo:PATH"; empty for
+  // the system's default printer.
+  std::string NomeImpressoraPagina;
 };
 
 EstadoBobina& Bobina();

@@ -12,6 +12,7 @@
 #include "output/MPrinter.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Formato.h"
+#include "plataforma/ImpressoraPagina.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 
@@ -38,6 +39,46 @@ void ProximoMes(int& mes, int& ano) {
     mes = 1;
     ++ano;
   }
+}
+
+// The page printer's own error, the one its printer object gave for a printer that is
+// missing or refuses the document.
+constexpr long kErroDeImpressora = 482;
+constexpr double kTamanhoFontePagina = 9;
+
+std::string LinhaDaTabela(size_t numero, const tpParcela& parcela) {
+  return Func_Alinhar_Esquerda(std::to_string(numero), 9) + Func_Alinhar_Esquerda(parcela.Vencimento, 10) +
+         Func_Alinhar_Direita(parcela.Valor, 14);
+}
+
+// On the page the compact form is laid out by position, not by padding: each date and
+// value starts one inch further right than the one before.
+void ImprimirNaPagina(const std::vector<tpParcela>& plano, const std::string* titulo, bool compacto) {
+  plataforma::AberturaPagina aberta = plataforma::AbrirImpressoraPagina(Bobina().NomeImpressoraPagina);
+  if (!aberta) plataforma::Lancar(kErroDeImpressora, plataforma::TextoDoErro(kErroDeImpressora) + ": " + aberta.motivo);
+  plataforma::ImpressoraPagina& p = *aberta.impressora;
+  // At 9 points "Vencimentos:" (12 characters of the monospaced face) ends before the
+  // first date, one inch in; at 10 it would run into it.
+  p.FontSize(kTamanhoFontePagina);
+  if (titulo) p.Print(*titulo);
+  if (!compacto) {
+    p.Print(plataforma::UCase("Parcela  Vencimento         Valor"));
+    for (size_t k = 0; k < plano.size(); ++k) p.Print(LinhaDaTabela(k + 1, plano[k]));
+  } else {
+    const auto linha = [&](const char* rotulo, std::string tpParcela::*campo) {
+      p.Print(rotulo, false);
+      for (size_t k = 0; k < plano.size(); ++k) {
+        p.CurrentX = static_cast<int32_t>(k + 1) * plataforma::kTwipsPorPolegada;
+        p.Print(plano[k].*campo, false);
+      }
+      p.NovaLinha();
+    };
+    linha("Vencimentos:", &tpParcela::Vencimento);
+    linha("Parcelas:", &tpParcela::Valor);
+  }
+  if (!p.EndDoc())
+    plataforma::Lancar(kErroDeImpressora, plataforma::TextoDoErro(kErroDeImpressora) +
+                                              ": o documento não pôde ser entregue à impressora de página.");
 }
 
 bool Verdadeiro(const Variant& v) { return !v.IsNull() && !v.IsEmpty() && plataforma::CBool(v); }
@@ -108,16 +149,17 @@ void Func_Imprimir_Parcelamento(Moeda total, bool semTitulo, bool compacto, bool
   d.DIA_PGTO = cliente->Fields("DIA_PGTO").Value();
   d.DiasFolga = ConfiguracaoBase().DiasFolga;
   const std::vector<tpParcela> plano = Func_Calcular_Parcelamento(total, d, plataforma::Date());
-  if (!naBobina) plataforma::Lancar(plataforma::erro::ChamadaInvalida, "A impressora de página não está disponível.");
+  const std::string titulo = plataforma::UCase(plataforma::Left(Func_Normalizar_Texto(TextoDe(d.Descricao)), 40));
+  if (!naBobina) {
+    ImprimirNaPagina(plano, semTitulo ? nullptr : &titulo, compacto);
+    return;
+  }
 
   MPrinter& p = ImpressoraBobina();
-  if (!semTitulo) p.PrintLine(plataforma::UCase(plataforma::Left(Func_Normalizar_Texto(TextoDe(d.Descricao)), 40)), true, false);
+  if (!semTitulo) p.PrintLine(titulo, true, false);
   if (!compacto) {
     p.PrintLine(plataforma::UCase("Parcela  Vencimento         Valor"), true, false);
-    for (size_t k = 0; k < plano.size(); ++k)
-      p.PrintLine(Func_Alinhar_Esquerda(std::to_string(k + 1), 9) + Func_Alinhar_Esquerda(plano[k].Vencimento, 10) +
-                      Func_Alinhar_Direita(plano[k].Valor, 14),
-                  true, false);
+    for (size_t k = 0; k < plano.size(); ++k) p.PrintLine(LinhaDaTabela(k + 1, plano[k]), true, false);
     return;
   }
   std::string vencimentos = "Vencimentos:", valores = "Parcelas   :";

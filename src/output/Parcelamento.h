@@ -1,7 +1,7 @@
 // The instalment plan of a credit sale: how much each instalment is (rounding lands on
 // the first) and when it falls due (a fixed day of the month, the customer's or
-// today's, or a fixed interval in days), printed on the roll as a table or in two
-// compact lines.
+// today's, or a fixed interval in days), printed as a table or in two compact lines, on
+// the roll or on the page printer.
 #pragma once
 
 #include <string>
@@ -30,8 +30,10 @@ std::vector<tpParcela> Func_Calcular_Parcelamento(plataforma::Moeda total, const
 
 // Computes the plan from RsFormaPgto, RsCliente and configBASE.DiasFolga for today and
 // prints it: the title unless `semTitulo`, then the table or the compact lines. Nothing
-// at all when RsFormaPgto has no current row. Only the roll (`naBobina` True) is
-// printed here; the page printer is error 5.
+// at all when RsFormaPgto has no current row. With `naBobina` the lines go to the roll
+// printer; otherwise the plan is a document of its own on the page printer that
+// Bobina().NomeImpressoraPagina names, sent when it is whole. A page printer that cannot
+// be opened, or a document it does not take, is error 482 and prints nothing.
 void Func_Imprimir_Parcelamento(plataforma::Moeda total, bool semTitulo, bool compacto, bool naBobina);
 
 }  // namespace ModuloIntegrado

@@ -4,10 +4,14 @@
 
 namespace plataforma {
 
-AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento) {
+AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
   if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
     return AbrirImpressaoArquivo(impressora.substr(kPrefixoArquivo.size()));
-  return AbrirImpressaoCups(impressora, documento);
+  return AbrirImpressaoCups(impressora, documento, tipo);
+}
+
+AberturaImpressao AbrirImpressaoPadrao(std::string_view documento, TipoDocumento tipo) {
+  return AbrirImpressaoCups(std::nullopt, documento, tipo);
 }
 
 }  // namespace plataforma

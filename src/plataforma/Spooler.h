@@ -1,6 +1,7 @@
-// The print spooler: one raw job on a printer given by name. "arquivo:PATH" is a file
-// or a device (/dev/usb/lp0); any other name is a CUPS queue. Bytes reach the printer
-// exactly as written, and a job that is destroyed before it is concluded prints nothing.
+// The print spooler: one job on a printer given by name. "arquivo:PATH" is a file or a
+// device (/dev/usb/lp0); any other name is a CUPS queue. Bytes reach the printer exactly
+// as written, and a job that is destroyed before it is concluded prints nothing. A raw
+// job goes to the printer as it is; a PDF job is converted by the queue's filters.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,10 @@
 namespace plataforma {
 
 inline constexpr std::string_view kPrefixoArquivo = "arquivo:";
+
+// What the job's bytes are, as the CUPS queue is told: raw printer bytes (a dot-matrix
+// or roll printer's own codes), or a PDF document that the queue's filters render.
+enum class TipoDocumento { Bruto, Pdf };
 
 // An open raw job. Destroying it before Concluir abandons it: the CUPS job is cancelled,
 // a file is never created. Only a device keeps what it has already received.
@@ -41,6 +46,11 @@ struct AberturaImpressao {
 // Opens the printer and starts a raw document named `documento` on it. Fails, without
 // printing anything, when the printer does not exist or cannot take a job; a CUPS server
 // that does not answer makes it fail within a few seconds.
-AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento);
+AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento,
+                                 TipoDocumento tipo = TipoDocumento::Bruto);
+
+// Opens a job on the system's default printer: the CUPS destination that LPDEST,
+// PRINTER, the user's lpoptions or the server name as default. Fails when there is none.
+AberturaImpressao AbrirImpressaoPadrao(std::string_view documento, TipoDocumento tipo);
 
 }  // namespace plataforma

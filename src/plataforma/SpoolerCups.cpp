@@ -1,6 +1,7 @@
 // Printers that are CUPS queues, reached with libcups on the server the environment
-// names (CUPS_SERVER, client.conf, else the local scheduler). The job is one raw
-// document streamed as it is written; a job never concluded is cancelled.
+// names (CUPS_SERVER, client.conf, else the local scheduler). The job is one document,
+// raw or PDF, streamed as it is written; a job never concluded is cancelled.
+#include <optional>
 #include <string>
 
 #include "plataforma/SpoolerDestinos.h"
@@ -13,7 +14,7 @@ namespace plataforma {
 
 #ifndef ZARVO_COM_CUPS
 
-AberturaImpressao AbrirImpressaoCups(std::string_view, std::string_view) {
+AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view>, std::string_view, TipoDocumento) {
   return {nullptr, "Programa compilado sem CUPS: use uma impressora \"arquivo:CAMINHO\"."};
 }
 
@@ -137,11 +138,13 @@ class TrabalhoCups final : public TrabalhoImpressao {
 
 }  // namespace
 
-AberturaImpressao AbrirImpressaoCups(std::string_view fila, std::string_view documento) {
-  if (!NomeDeFilaValido(fila))
-    return Falha("Nome de fila de impressão inválido: \"" + std::string(fila.substr(0, 64)) + "\".");
-  const std::string nome(fila);
+AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
+                                     TipoDocumento tipo) {
+  if (fila && !NomeDeFilaValido(*fila))
+    return Falha("Nome de fila de impressão inválido: \"" + std::string(fila->substr(0, 64)) + "\".");
+  const std::string nome(fila.value_or(""));
   const std::string titulo(documento);
+  const char* formato = tipo == TipoDocumento::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
 
   Conexao conexao = Conectar(kEsperaRespostaSegundos);
   if (!conexao)
@@ -151,14 +154,16 @@ AberturaImpressao AbrirImpressaoCups(std::string_view fila, std::string_view doc
     return Falha(std::string("O servidor de impressão ") + cupsServer() +
                  " não respondeu: " + UltimoErro());
 
-  cups_dest_t* destino = cupsGetNamedDest(conexao.get(), nome.c_str(), nullptr);
+  // A null name asks libcups for the user's default destination.
+  cups_dest_t* destino = cupsGetNamedDest(conexao.get(), fila ? nome.c_str() : nullptr, nullptr);
+  if (!destino && !fila) return Falha("Nenhuma impressora padrão está definida no CUPS.");
   if (!destino) return Falha(UltimoErro());
   const std::string nomeFila = destino->name;
   cupsFreeDests(1, destino);
 
   const int numero = cupsCreateJob(conexao.get(), nomeFila.c_str(), titulo.c_str(), 0, nullptr);
   if (numero == 0) return Falha("A fila " + nomeFila + " recusou o trabalho: " + UltimoErro());
-  if (cupsStartDocument(conexao.get(), nomeFila.c_str(), numero, titulo.c_str(), CUPS_FORMAT_RAW, 1) !=
+  if (cupsStartDocument(conexao.get(), nomeFila.c_str(), numero, titulo.c_str(), formato, 1) !=
       HTTP_STATUS_CONTINUE) {
     const std::string motivo = UltimoErro();
     conexao.reset();

@@ -2,6 +2,7 @@
 // Only Spooler.cpp chooses between them; callers use AbrirImpressao.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,8 @@ namespace plataforma {
 inline AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
 
 AberturaImpressao AbrirImpressaoArquivo(std::string_view caminho);
-AberturaImpressao AbrirImpressaoCups(std::string_view fila, std::string_view documento);
+// An empty optional queue is the default destination; an empty name is never taken as it.
+AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
+                                     TipoDocumento tipo);
 
 }  // namespace plataforma

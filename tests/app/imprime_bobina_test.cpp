@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ReciboTeste.h"
+#include "fixtures/PalavrasPdf.h"
 #include "plataforma/Texto.h"
 
 namespace testes {
@@ -35,7 +36,8 @@ class ImprimeBobina : public ReciboTeste {
 TEST_F(ImprimeBobina, HelpListsDocumentsOptionsAndStatuses) {
   const Execucao e = ExecutarComando(ZARVO_IMPRIME_BOBINA, {"--help"}, pasta.Caminho());
   EXPECT_EQ(e.status, 0);
-  for (const char* trecho : {"confissao", "parcelas-pagas", "--largura", "ZARVO_AGORA", "3  falha"})
+  for (const char* trecho : {"confissao", "parcelas-pagas", "--largura", "ZARVO_AGORA", "3  falha", "--pagina",
+                              "--impressora-pagina"})
     EXPECT_NE(e.saida.find(trecho), std::string::npos) << trecho;
 }
 
@@ -85,6 +87,19 @@ TEST_F(ImprimeBobina, InstalmentPlanOnTheCustomersDayInALeapYear) {
   EXPECT_GE(Indice("3        31/03/2024         30,00"), 0);
 }
 
+TEST_F(ImprimeBobina, InstalmentPlanOnThePagePrinterLeavesTheRollAlone) {
+  const auto pdf = pasta / "folha.pdf";
+  const Execucao e = Bobina({"parcelamento", "1", "--compacto", "--impressora-pagina", ImpressoraArquivo(pdf)});
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(Bytes(), "");
+  const auto linhas = LinhasPdf(PalavrasPdf(pdf));
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0].texto, "CREDIARIO 3X");
+  EXPECT_EQ(linhas[1].texto, "Vencimentos: 31/01/2024 29/02/2024 31/03/2024");
+  EXPECT_EQ(linhas[2].texto, "Parcelas: 30,00 30,00 30,00");
+  EXPECT_DOUBLE_EQ(linhas[2].palavras[3].xMin - linhas[2].palavras[1].xMin, 2.0 * 1440 / 20);
+}
+
 TEST_F(ImprimeBobina, MessageFileWithLowerCasePlaceholders) {
   GravarBytes(pasta / "msg.txt", plataforma::ParaWindows1252("Obrigado, #nomecli#!\r\nVolte sempre à loja.\r\n"));
   const Execucao e = Bobina({"mensagem", "1", "--arquivo", (pasta / "msg.txt").string(), "--reduzido"});
@@ -115,6 +130,9 @@ TEST_F(ImprimeBobina, BadInputEndsWithAMessageAndNothingPrinted) {
       {{"parcelas-pagas", "1", "--duplicatas", "701) OR (1=1"}, 1, "erro 13"},
       {{"mensagem", "1", "--arquivo", "nao-existe.txt"}, 1, "não pôde ser lido"},
       {{"vale", "1", "--valor", "10", "--impressora", "arquivo:/nao/existe/x.prn"}, 1, "não pôde ser aberta"},
+      {{"vale", "1", "--valor", "10", "--pagina"}, 2, "só o parcelamento"},
+      {{"parcelamento", "1", "--impressora-pagina", ""}, 2, "use --pagina"},
+      {{"parcelamento", "1", "--impressora-pagina", "arquivo:/nao/existe/x.pdf"}, 1, "erro 482 - Erro de impressora"},
   };
   for (const auto& c : casos) {
     const Execucao e = Bobina(c.args);

@@ -69,12 +69,16 @@ Leitura LerOpcoes(const std::vector<std::string>& a) {
     if (arg == "--tipo56") { o.tipo56 = true; continue; }
     if (arg == "--compacto") { o.compacto = true; continue; }
     if (arg == "--sem-titulo") { o.semTitulo = true; continue; }
+    if (arg == "--pagina") { o.pagina = true; continue; }
     if (arg.rfind("--", 0) == 0) {
       const auto v = valor();
       if (!v) return falha("a opção " + arg + " pede um valor.");
       if (arg == "--base") o.base = *v;
       else if (arg == "--impressora") o.impressora = *v;
-      else if (arg == "--largura") {
+      else if (arg == "--impressora-pagina") {
+        o.impressoraPagina = *v;
+        o.pagina = true;
+      } else if (arg == "--largura") {
         const auto n = Inteiro(*v, 0, 1000);
         if (!n || (*n != 40 && *n != 48 && *n != 56 && *n != 64))
           return falha("a largura da bobina deve ser 40, 48, 56 ou 64 colunas: " + *v);
@@ -123,6 +127,9 @@ Leitura LerOpcoes(const std::vector<std::string>& a) {
   if (o.documento == "vale" && !o.valor) return falha("o vale pede o seu valor (--valor).");
   if (o.documento == "parcelas-pagas" && !o.duplicatas) return falha("parcelas-pagas pede as duplicatas (--duplicatas 12,13).");
   if (o.documento == "mensagem" && !o.arquivo) return falha("mensagem pede o arquivo de mensagem (--arquivo CAMINHO).");
+  if (o.pagina && o.documento != "parcelamento") return falha("só o parcelamento sai na impressora de página.");
+  if (o.impressoraPagina && o.impressoraPagina->empty())
+    return falha("--impressora-pagina pede o nome da impressora; sem ela, use --pagina.");
   if (o.documento == "prazos" && !o.totalPrazo) return falha("prazos pede o total a prazo esperado (--total-prazo).");
   return r;
 }

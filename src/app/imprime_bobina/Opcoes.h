@@ -33,6 +33,8 @@ struct Opcoes {
   bool tipo56 = false;
   bool compacto = false;
   bool semTitulo = false;
+  bool pagina = false;                          // the plan on the page printer
+  std::optional<std::string> impressoraPagina;  // that printer; else the system's default
   bool ajuda = false;
 };
 

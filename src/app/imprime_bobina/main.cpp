@@ -1,6 +1,7 @@
 // imprime-bobina: prints one roll document of the shared module (voucher, stub, debt
 // confession, paid instalments, message file, breakdown by kind of payment, instalment
-// plan) or a test slip, for a quote or sale of a store database.
+// plan) or a test slip, for a quote or sale of a store database; the instalment plan
+// also on the page printer.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ constexpr const char* kAjuda =
     "  mensagem        arquivo de mensagem com #NOMECLI# #NUMORCA# #DATAEMISSAO#\n"
     "                  #HORAEMISSAO# #FUNCIONARIO#; pede --arquivo\n"
     "  prazos          a prazo por espécie de pagamento (TABELA_FLUXO); pede --total-prazo\n"
-    "  parcelamento    plano de parcelas da forma de pagamento do documento\n"
+    "  parcelamento    plano de parcelas da forma de pagamento do documento; com\n"
+    "                  --pagina, numa folha da impressora de página\n"
     "\n"
     "Opções:\n"
     "  --base CAMINHO          base de dados da loja (obrigatória)\n"
@@ -84,6 +86,11 @@ constexpr const char* kAjuda =
     "  --numero N [--tipo56]   prazos pelo número do movimento (tipo 21, ou 56)\n"
     "  --compacto              parcelamento em duas linhas\n"
     "  --sem-titulo            parcelamento sem o nome da forma de pagamento\n"
+    "  --pagina                parcelamento na impressora padrão do sistema (CUPS), em PDF,\n"
+    "                          em vez da bobina\n"
+    "  --impressora-pagina NOME\n"
+    "                          parcelamento nessa impressora de página (fila do CUPS ou\n"
+    "                          arquivo:CAMINHO, que recebe o PDF); implica --pagina\n"
     "Valores com vírgula decimal e sem ponto de milhar: 1234,56.\n"
     "\n"
     "Situação de saída:\n"
@@ -228,6 +235,10 @@ void Imprimir(const bobina::Opcoes& o, motor::Recordset* cabecalho) {
     int32_t forma = ChaveDe(c, "Formapgto");
     if (forma <= 0 || !Func_Buscar_FormaPgto(forma))
       throw NadaImpresso{"a forma de pagamento do documento não foi encontrada."};
+    if (o.pagina) {
+      Func_Imprimir_Parcelamento(total(), o.semTitulo, o.compacto, false);
+      return;
+    }
     Func_Imprimir_Cabecalho_Bobina();
     Func_Imprimir_Parcelamento(total(), o.semTitulo, o.compacto, true);
     Func_Imprimir_Rodape_Bobina();
@@ -261,6 +272,13 @@ int Executar(const bobina::Opcoes& o) {
   try {
     if (o.chave) cabecalho = Cabecalho(*o.chave);
     DefinirBobina(o);
+    if (o.pagina) {
+      // The page job is opened, and sent, by the plan itself; the roll stays closed.
+      Bobina().NomeImpressoraPagina = o.impressoraPagina.value_or("");
+      Imprimir(o, cabecalho.get());
+      FecharRegistros(cabecalho);
+      return saida::Impresso;
+    }
     const configINI& ini = ConfiguracaoEstacao();
     nome = o.impressora ? *o.impressora : (o.segundaImpressora ? ini.BOBINAS_Impressora2 : ini.BOBINAS_Impressora1);
     if (plataforma::EmBranco(nome)) throw NadaImpresso{"nenhuma impressora de bobina foi indicada (--impressora ou Impressora1 do ZARVO.INI)."};
