@@ -26,6 +26,14 @@ struct Funcao {
   bool nuloDaNulo;  // any Null argument gives Null without calling the body
 };
 
+// Dates, Currency and truth values travel between the functions marked with their type
+// (see ResultarValor), so every function reads and may give such marks.
+#ifdef SQLITE_RESULT_SUBTYPE
+constexpr int kMarcas = SQLITE_SUBTYPE | SQLITE_RESULT_SUBTYPE;
+#else
+constexpr int kMarcas = SQLITE_SUBTYPE;
+#endif
+
 void Chamar(sqlite3_context* ctx, int n, sqlite3_value** v) {
   auto* f = static_cast<Funcao*>(sqlite3_user_data(ctx));
   try {
@@ -52,13 +60,7 @@ void Registrar(sqlite3* db, Conexao* c, const char* nome, int n, Corpo corpo, bo
                bool deterministica = true) {
   // SQLite owns the function's data from here and hands it back to the destructor.
   auto f = std::make_unique<Funcao>(Funcao{c, std::move(corpo), nuloDaNulo});
-  // Dates, Currency and truth values travel between the functions marked with their
-  // type (see ResultarValor), so every function reads and may give such marks.
-  int marcas = SQLITE_SUBTYPE;
-#ifdef SQLITE_RESULT_SUBTYPE
-  marcas |= SQLITE_RESULT_SUBTYPE;
-#endif
-  sqlite3_create_function_v2(db, nome, n, SQLITE_UTF8 | marcas | (deterministica ? SQLITE_DETERMINISTIC : 0), f.release(),
+  sqlite3_create_function_v2(db, nome, n, SQLITE_UTF8 | kMarcas | (deterministica ? SQLITE_DETERMINISTIC : 0), f.release(),
                              Chamar, nullptr, nullptr,
                              [](void* p) { std::unique_ptr<Funcao> dono(static_cast<Funcao*>(p)); });
 }
@@ -532,9 +534,9 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
   sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, PassoUltimo, FinalAcumulado, nullptr);
   sqlite3_create_function_v2(db, "jet_cabe", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, c, CaberNoCampo, nullptr, nullptr,
                              nullptr);
-  sqlite3_create_function_v2(db, "jet_soma_moeda", 1, SQLITE_UTF8, c, nullptr, PassoSomaMoeda,
+  sqlite3_create_function_v2(db, "jet_soma_moeda", 1, SQLITE_UTF8 | kMarcas, c, nullptr, PassoSomaMoeda,
                              [](sqlite3_context* ctx) { FinalMoeda(ctx, false); }, nullptr);
-  sqlite3_create_function_v2(db, "jet_media_moeda", 1, SQLITE_UTF8, c, nullptr, PassoSomaMoeda,
+  sqlite3_create_function_v2(db, "jet_media_moeda", 1, SQLITE_UTF8 | kMarcas, c, nullptr, PassoSomaMoeda,
                              [](sqlite3_context* ctx) { FinalMoeda(ctx, true); }, nullptr);
 }
 
