@@ -133,6 +133,11 @@ TEST_F(FidelidadeJet, SimNaoNaoApareceComoObrigatorioNemComValorPadrao) {
   EXPECT_EQ(b.Type(), motor::TipoCampo::Boolean);
   EXPECT_FALSE(b.Required());
   EXPECT_EQ(b.DefaultValue(), "");
+
+  base_->TableDefs("CONTAS").Fields("B").DefaultValue("True");
+  base_->Execute("INSERT INTO CONTAS (ID) VALUES (1)");
+  EXPECT_EQ(Descrever(Valor("B")), "Boolean True");
+  EXPECT_FALSE(base_->TableDefs("CONTAS").Fields("B").Required());
 }
 
 // ---- Currency

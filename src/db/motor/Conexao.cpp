@@ -559,6 +559,19 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       info->campos.push_back(std::move(c));
     }
     st.reset();
+    // The Yes/No columns the engine's DDL made store False for Null, which the table's
+    // text tells; for Jet such a field is neither Required nor has a default of its own (the
+    // catalogue may still give it one).
+    if (Minusculas(sqlTabela).find("on conflict replace") != std::string::npos) {
+      for (auto& campo : info->campos) {
+        if (campo.tipo == TipoCampo::Boolean && campo.obrigatorio && campo.padraoSqlite && campo.padrao == "0") {
+          campo.nuncaNulo = true;
+          campo.obrigatorio = false;
+          campo.padrao.clear();
+          campo.padraoSqlite = false;
+        }
+      }
+    }
     if (catalogo) {
       Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1",
                         Contexto::Consulta);
@@ -572,18 +585,6 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
         if (sqlite3_column_type(c.get(), 3) != SQLITE_NULL) {
           campo->padrao = TextoColuna(c.get(), 3);
           campo->padraoSqlite = false;
-        }
-      }
-    }
-    // The Yes/No columns the engine's DDL made store False for Null, which the table's
-    // text tells; for Jet such a field is neither Required nor has a default of its own.
-    if (Minusculas(sqlTabela).find("on conflict replace") != std::string::npos) {
-      for (auto& campo : info->campos) {
-        if (campo.tipo == TipoCampo::Boolean && campo.obrigatorio && campo.padraoSqlite && campo.padrao == "0") {
-          campo.nuncaNulo = true;
-          campo.obrigatorio = false;
-          campo.padrao.clear();
-          campo.padraoSqlite = false;
         }
       }
     }
