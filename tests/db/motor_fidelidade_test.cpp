@@ -63,6 +63,8 @@ class FidelidadeJet : public testes::TesteMotor {
 
 // ---- Yes/No fields
 
+// Jet stores No for a Null given to a Yes/No field instead of refusing it; so does the
+// engine, whichever way the row is written.
 TEST_F(FidelidadeJet, SimNaoNuncaFicaNuloPorNenhumCaminhoDeEscrita) {
   struct Caso {
     const char* como;
