@@ -247,7 +247,7 @@ TEST_F(Prazos, OneLinePerKindWhenTheRowsAddUp) {
   LinkOrcamento() = 1;
   Bobina().TotalAPrazo = Moeda::DeInteiro(110);
   EXPECT_TRUE(Func_Imprimir_Prazos_Especie(false, 0, false));
-  EXPECT_EQ(Linhas(), (V{Brancos(12) + "CARTAO" + Brancos(17) + "40,00", Brancos(4) + "CREDIARIO DA LOJA" + Brancos(17) + "60,00",
+  EXPECT_EQ(Linhas(), (V{Brancos(12) + "CARTAO" + Brancos(17) + "40,00", Brancos(1) + "CREDIARIO DA LOJA" + Brancos(17) + "60,00",
                          Brancos(9) + "CREDIARIO" + Brancos(17) + "10,00"}));
 }
 
