@@ -26,7 +26,7 @@ using config_base::LinhaConfig;
 using plataforma::Moeda;
 using plataforma::Variant;
 
-using Destino = std::variant<std::string C::*, Moeda C::*, int32_t C::*, int16_t C::*, bool C::*>;
+using Destino = PropriedadeBASE;
 using Passo = void (*)(C&, motor::Recordset*);
 
 struct Coluna {
@@ -199,6 +199,16 @@ void Ler(C& c, motor::Recordset* rs, const Coluna& coluna) {
 }
 
 }  // namespace
+
+std::vector<config_base::ColunaLida> config_base::ColunasLidas() {
+  std::vector<ColunaLida> r;
+  for (const Coluna& coluna : Tabela()) {
+    if (coluna.passo == nullptr) r.push_back({coluna.nome, coluna.destino});
+    // The label's step reads its column into its property alone.
+    if (coluna.passo == DescricaoAplicacao) r.push_back({"DescricaoAplicacao", &C::DescricaoAplicacao});
+  }
+  return r;
+}
 
 void configBASE::LerColunas() {
   for (const Coluna& coluna : Tabela())

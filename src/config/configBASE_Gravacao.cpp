@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "config/Func_Habilitacao.h"
 #include "config/configBASE.h"
+#include "config/configBASE_Gravacao.h"
 #include "config/configBASE_Interno.h"
 #include "db/motor/Recordset.h"
+#include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Valor.h"
 
@@ -179,6 +182,68 @@ void configBASE::GravacaoUltimoCodigoProduto() {
 
 void configBASE::SalvarTamanhoDataAviso() {
   EditarPrimeiraLinha([](C& c, motor::Recordset& rs) { Atribuir(rs, "TAMANHO_DataAviso", c, &C::TAMANHO_DataAviso); });
+}
+
+const std::vector<ConfiguracaoBASE>& ConfiguracoesBASE() {
+  static const std::vector<ConfiguracaoBASE> todas = [] {
+    std::vector<ConfiguracaoBASE> r;
+    for (const auto& coluna : config_base::ColunasLidas())
+      r.push_back({"TABELA_CONFIG", std::string(coluna.nome), {}, coluna.destino});
+    for (const auto& h : config_base::HabilitacoesLidas())
+      r.push_back({"Tabela_Habilita", std::to_string(h.codigo), h.nome, h.propriedade, h.codigo});
+    return r;
+  }();
+  return todas;
+}
+
+namespace {
+
+struct TextoDe {
+  const C& c;
+  std::string operator()(std::string C::*p) const { return c.*p; }
+  std::string operator()(Moeda C::*p) const { return plataforma::TextoDeMoeda(c.*p); }
+  std::string operator()(int32_t C::*p) const { return std::to_string(c.*p); }
+  std::string operator()(int16_t C::*p) const { return std::to_string(c.*p); }
+  std::string operator()(bool C::*p) const { return c.*p ? "SIM" : "NAO"; }
+};
+
+struct AtribuirTexto {
+  C& c;
+  const std::string& texto;
+  void operator()(std::string C::*p) const { c.*p = texto; }
+  void operator()(Moeda C::*p) const { c.*p = plataforma::CCur(Variant(texto)); }
+  void operator()(int32_t C::*p) const { c.*p = plataforma::CLng(Variant(texto)); }
+  void operator()(int16_t C::*p) const { c.*p = plataforma::CInt(Variant(texto)); }
+  void operator()(bool C::*p) const {
+    if (texto != "SIM" && texto != "NAO") plataforma::Lancar(plataforma::erro::TiposIncompativeis);
+    c.*p = texto == "SIM";
+  }
+};
+
+}  // namespace
+
+std::string TextoDaConfiguracao(const configBASE& c, const ConfiguracaoBASE& k) {
+  return std::visit(TextoDe{c}, k.destino);
+}
+
+void DefinirPeloTexto(configBASE& c, const ConfiguracaoBASE& k, const std::string& texto) {
+  std::visit(AtribuirTexto{c, texto}, k.destino);
+}
+
+void GravarConfiguracao(configBASE& c, const ConfiguracaoBASE& k) {
+  if (k.codigo == 9131) {
+    c.Sub_Grava_Contingencia(c.Contingencia_FS_DA);
+  } else if (k.codigo != 0) {
+    Func_Habilitacao(k.codigo, 0, true, c.*std::get<bool C::*>(k.destino));
+  } else if (k.nome.starts_with("BACKUP_")) {
+    c.GravacaoBackup();
+  } else if (k.nome == "UltimoCodPro") {
+    c.GravacaoUltimoCodigoProduto();
+  } else if (k.nome == "TAMANHO_DataAviso") {
+    c.SalvarTamanhoDataAviso();
+  } else {
+    c.GravacaoGeral();
+  }
 }
 
 }  // namespace ModuloIntegrado

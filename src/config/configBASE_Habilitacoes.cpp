@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "config/Func_Habilitacao.h"
@@ -13,6 +14,7 @@
 #include "db/motor/Database.h"
 #include "config/VariantesLoja.h"
 #include "config/configBASE.h"
+#include "config/configBASE_Interno.h"
 #include "plataforma/Erro.h"
 
 namespace ModuloIntegrado {
@@ -23,6 +25,7 @@ using C = configBASE;
 struct Habilitacao {
   int32_t codigo;
   bool C::*propriedade;
+  std::string_view nome;  // the property's name
   bool padrao;
   // The stores of this variant get the opposite default.
   std::optional<Variante> variante;
@@ -33,12 +36,19 @@ struct Habilitacao {
   void (C::*depois)() = nullptr;
 };
 
-Habilitacao H(int32_t codigo, bool C::*p, bool padrao) { return {codigo, p, padrao, {}}; }
-Habilitacao PorLoja(int32_t codigo, bool C::*p, bool padrao, Variante v) { return {codigo, p, padrao, v}; }
-Habilitacao IgualA(int32_t codigo, bool C::*p, bool C::*origem) { return {codigo, p, false, {}, origem}; }
-Habilitacao ContrarioDe(int32_t codigo, bool C::*p, bool C::*origem) {
-  return {codigo, p, false, {}, origem, true};
+Habilitacao H(int32_t codigo, bool C::*p, std::string_view nome, bool padrao) { return {codigo, p, nome, padrao, {}}; }
+Habilitacao PorLoja(int32_t codigo, bool C::*p, std::string_view nome, bool padrao, Variante v) {
+  return {codigo, p, nome, padrao, v};
 }
+Habilitacao IgualA(int32_t codigo, bool C::*p, std::string_view nome, bool C::*origem) {
+  return {codigo, p, nome, false, {}, origem};
+}
+Habilitacao ContrarioDe(int32_t codigo, bool C::*p, std::string_view nome, bool C::*origem) {
+  return {codigo, p, nome, false, {}, origem, true};
+}
+
+// A property and its name, for the rows of the table.
+#define N(propriedade) &C::propriedade, #propriedade
 Habilitacao Depois(Habilitacao h, void (C::*passo)()) {
   h.depois = passo;
   return h;
@@ -46,133 +56,135 @@ Habilitacao Depois(Habilitacao h, void (C::*passo)()) {
 
 const std::vector<Habilitacao>& Tabela() {
   static const std::vector<Habilitacao> tabela{
-      H(9002, &C::Crediario, true),
-      H(9003, &C::GeraCodigoAutomatico, false),
-      H(9004, &C::PermiteTickets, false),
-      H(9005, &C::LucroPorPrecoCompra, true),
-      H(9006, &C::PermiteVenderSemEstoque, true),
-      H(9083, &C::PermiteVendaSomentePorValorMaior, false),
-      H(9007, &C::SolicitaDadosCheque, false),
-      H(9077, &C::SolicitaAutorizado, false),
-      H(9071, &C::ObrigaConsultarDevolvidos, false),
-      H(9008, &C::UtilizaSaldo, false),
-      H(9009, &C::Balanca, false),
-      H(9010, &C::DeletarGrade, true),
-      H(9011, &C::PD_Restaurante, false),
-      PorLoja(9125, &C::ExplodirComposicao, true, Variante::ComposicaoSemExplosao),
-      PorLoja(9143, &C::CaixaCego, false, Variante::CaixaCego),
-      PorLoja(9100, &C::UsaIPI, false, Variante::IPI),
-      PorLoja(9101, &C::UsaIPIValor, false, Variante::IPIValor),
-      H(9084, &C::FiltrarPorCategoriaF4, true),
-      H(9085, &C::FiltrarPorGrupoF4, false),
-      H(9086, &C::FiltrarPorSubGrupoF4, false),
-      H(9087, &C::FiltrarPorFornecedorPrF3F4, true),
-      H(9076, &C::FiltrarPorObsF4, false),
-      H(9080, &C::FiltrarPorLocalizacaoF4, false),
-      H(9089, &C::MostrarUnidadeF3F4, true),
-      H(9090, &C::MostrarLocalizacaoF3F4, true),
-      H(9091, &C::MostrarCodFornF3F4, true),
-      H(9095, &C::MostrarPrecoCompraF3F4, false),
-      H(9135, &C::MostrarDataUltimaCompraF3F4, false),
-      H(9092, &C::MostrarAplicacaoF3F4, true),
-      H(9093, &C::MostrarPrecoPromocaoF3F4, true),
-      H(9094, &C::MostrarEncomendadosF3F4, true),
-      H(9012, &C::MostrarObsF3F4, false),
-      H(9104, &C::MostrarCustoMargemF3F4, true),
-      H(9127, &C::MostrarFornecedorF3F4, false),
-      H(9128, &C::MostrarQtdOSF3F4, false),
-      H(9016, &C::TrocoEmDinPgtoDin, false),
-      H(9017, &C::TrocoEmValPgtoDin, false),
-      H(9018, &C::TrocoEmDinPgtoChe, false),
-      H(9019, &C::TrocoEmValPgtoChe, false),
-      H(9020, &C::TrocoEmDinPgtoTic, false),
-      H(9021, &C::TrocoEmValPgtoTic, false),
-      H(9022, &C::TrocoEmDinPgtoVal, false),
-      H(9023, &C::TrocoEmValPgtoVal, false),
-      H(9024, &C::MantemPrecos, false),
-      H(9025, &C::UsaUN, false),
-      H(9026, &C::Bloqueto, true),
-      H(9027, &C::UsaFrete, false),
-      H(9028, &C::PreSelecionarFormasPgto, false),
-      H(9066, &C::VerificarEstoqueOrcamentos, false),
-      H(9139, &C::VerificarEstoqueOrcamentosNotas, false),
-      H(9064, &C::OperadorBaixa, false),
-      H(9029, &C::ExportaComprasFluxo, true),
-      H(9030, &C::ExportaCaderno, false),
-      PorLoja(9126, &C::ImportaPromocao, false, Variante::ImportaPromocao),
-      H(9032, &C::ZarvoOnLine, false),
-      H(9033, &C::PDV_DarDesconto, false),
-      H(9034, &C::PDV_TrocaMercadorias, false),
-      H(9035, &C::PDV_CancelarItemVenda, false),
-      H(9036, &C::PDV_CancelarTodaVenda, false),
-      H(9037, &C::PDV_CancelarUltimoCupom, false),
-      IgualA(9061, &C::PDV_CancelarNotaAnterior, &C::PDV_CancelarUltimoCupom),
-      H(9038, &C::PDV_LiberaVendaSemEstoque, true),
-      H(9039, &C::PDV_VenderProdutoInativo, true),
-      H(9040, &C::PDV_AcessoF3F4, false),
-      H(9041, &C::PDV_ApagarOrcamentos, true),
-      H(9042, &C::PDV_SuprimentoCaixa, false),
-      H(9043, &C::PDV_SangriaCaixa, false),
-      H(9044, &C::PDV_ImportarOffline, false),
-      H(9045, &C::PDV_ExportarOffline, false),
-      H(9046, &C::PDV_LimparBaseOffline, false),
-      H(9047, &C::PDV_AlterarPrecoOfline, true),
-      H(9048, &C::PDV_LiberarCretidoClienteNegativo, true),
-      H(9067, &C::PDV_LiberarCretidoClienteAtrasado, false),
-      H(9049, &C::PDV_PagamentoParcelas, false),
-      H(9050, &C::PDV_AlterarVencimentoParcelas, false),
-      H(9051, &C::PDV_LiberarLimiteDesconto, true),
-      H(9052, &C::PDV_TrocaOperador, false),
-      H(9053, &C::PDV_AbrirGaveta, false),
-      H(9013, &C::PDV_MudarStatus, false),
-      H(9014, &C::PDV_UltimoPrecoVenda, false),
-      H(9068, &C::PDV_AlterarJurosAMaior, false),
-      H(9055, &C::PDV_AlterarJurosAMenor, false),
-      H(9069, &C::PDV_VendaPorValor, false),
-      H(9070, &C::PDV_ConsultarChequesDevolvidos, false),
-      H(9075, &C::PDV_ManterPrecosOrcamento, false),
-      H(9096, &C::PDV_TrabalharPrecoCompra, true),
-      H(9097, &C::PDV_LiberarClienteOutroVendedor, false),
-      H(9117, &C::PDV_DevolucaoMercadorias, false),
-      H(9121, &C::PDV_DesmembrarOrcamento, false),
-      H(9118, &C::PDV_CriarNovoOrcamento, false),
-      H(9120, &C::PDV_DevolucaoVasilhames, false),
-      H(9129, &C::PDV_SelecionarCliente, false),
-      H(9054, &C::UsarCustoCadastroNoPedido, false),
-      H(9056, &C::ImpForm_Vendedor, true),
-      H(9057, &C::ImpForm_FormaPgto, true),
-      H(9058, &C::ImpForm_FormaPgtoAVista, false),
-      H(9059, &C::ImpForm_Orcamento, false),
-      H(9060, &C::ImpForm_OS, false),
-      H(9062, &C::Produtos_CopiarCustos, false),
-      H(9063, &C::Produtos_CopiarPromocao, false),
-      H(9122, &C::ExcessoSublimite, false),
-      Depois(H(9072, &C::FlagSimplesNacional, false), &C::Sub_Ajusta_CRT),
-      ContrarioDe(9140, &C::Geral, &C::FlagSimplesNacional),
-      H(9141, &C::Geral_Lucro_Real, true),
-      H(9142, &C::Geral_Lucro_Presumida, false),
-      H(9123, &C::DevoVerificarCSOSNNulos, true),
-      PorLoja(9103, &C::UtilizaNFE, false, Variante::NFe),
-      H(9105, &C::DiscriminarDesconto, true),
-      H(9106, &C::Utiliza_Calculo_IBPT, true),
-      H(9131, &C::Contingencia_FS_DA, false),
-      H(9116, &C::TrabalhaComVariosVendedores, false),
-      H(9115, &C::TrabalhaComCredito, false),
-      H(9098, &C::PDOTrabalhandoComoCartaoConsumo, false),
-      PorLoja(9102, &C::PDVPermiteDescontoPDO, false, Variante::DescontoPDO),
-      H(9073, &C::UNPadraoTodas, false),
-      H(9074, &C::AlterarClientePDO, false),
-      H(9130, &C::DeletarAoAgruparPDO, false),
-      H(9082, &C::NaoPermiteDescontoProdutoPromocao, false),
-      H(9132, &C::TabelaPrecoPrioritaria, false),
-      H(9078, &C::COLETOR_PossuiEnter, false),
-      H(9119, &C::COLETOR_ManterQtdIguais, false),
-      H(9081, &C::PermitePagamentoOutrasUN, true),
-      H(9133, &C::TAMANHO_Avisar, false),
-      H(9134, &C::LimiteCaixa_TodasEspecies, true),
+      H(9002, N(Crediario), true),
+      H(9003, N(GeraCodigoAutomatico), false),
+      H(9004, N(PermiteTickets), false),
+      H(9005, N(LucroPorPrecoCompra), true),
+      H(9006, N(PermiteVenderSemEstoque), true),
+      H(9083, N(PermiteVendaSomentePorValorMaior), false),
+      H(9007, N(SolicitaDadosCheque), false),
+      H(9077, N(SolicitaAutorizado), false),
+      H(9071, N(ObrigaConsultarDevolvidos), false),
+      H(9008, N(UtilizaSaldo), false),
+      H(9009, N(Balanca), false),
+      H(9010, N(DeletarGrade), true),
+      H(9011, N(PD_Restaurante), false),
+      PorLoja(9125, N(ExplodirComposicao), true, Variante::ComposicaoSemExplosao),
+      PorLoja(9143, N(CaixaCego), false, Variante::CaixaCego),
+      PorLoja(9100, N(UsaIPI), false, Variante::IPI),
+      PorLoja(9101, N(UsaIPIValor), false, Variante::IPIValor),
+      H(9084, N(FiltrarPorCategoriaF4), true),
+      H(9085, N(FiltrarPorGrupoF4), false),
+      H(9086, N(FiltrarPorSubGrupoF4), false),
+      H(9087, N(FiltrarPorFornecedorPrF3F4), true),
+      H(9076, N(FiltrarPorObsF4), false),
+      H(9080, N(FiltrarPorLocalizacaoF4), false),
+      H(9089, N(MostrarUnidadeF3F4), true),
+      H(9090, N(MostrarLocalizacaoF3F4), true),
+      H(9091, N(MostrarCodFornF3F4), true),
+      H(9095, N(MostrarPrecoCompraF3F4), false),
+      H(9135, N(MostrarDataUltimaCompraF3F4), false),
+      H(9092, N(MostrarAplicacaoF3F4), true),
+      H(9093, N(MostrarPrecoPromocaoF3F4), true),
+      H(9094, N(MostrarEncomendadosF3F4), true),
+      H(9012, N(MostrarObsF3F4), false),
+      H(9104, N(MostrarCustoMargemF3F4), true),
+      H(9127, N(MostrarFornecedorF3F4), false),
+      H(9128, N(MostrarQtdOSF3F4), false),
+      H(9016, N(TrocoEmDinPgtoDin), false),
+      H(9017, N(TrocoEmValPgtoDin), false),
+      H(9018, N(TrocoEmDinPgtoChe), false),
+      H(9019, N(TrocoEmValPgtoChe), false),
+      H(9020, N(TrocoEmDinPgtoTic), false),
+      H(9021, N(TrocoEmValPgtoTic), false),
+      H(9022, N(TrocoEmDinPgtoVal), false),
+      H(9023, N(TrocoEmValPgtoVal), false),
+      H(9024, N(MantemPrecos), false),
+      H(9025, N(UsaUN), false),
+      H(9026, N(Bloqueto), true),
+      H(9027, N(UsaFrete), false),
+      H(9028, N(PreSelecionarFormasPgto), false),
+      H(9066, N(VerificarEstoqueOrcamentos), false),
+      H(9139, N(VerificarEstoqueOrcamentosNotas), false),
+      H(9064, N(OperadorBaixa), false),
+      H(9029, N(ExportaComprasFluxo), true),
+      H(9030, N(ExportaCaderno), false),
+      PorLoja(9126, N(ImportaPromocao), false, Variante::ImportaPromocao),
+      H(9032, N(ZarvoOnLine), false),
+      H(9033, N(PDV_DarDesconto), false),
+      H(9034, N(PDV_TrocaMercadorias), false),
+      H(9035, N(PDV_CancelarItemVenda), false),
+      H(9036, N(PDV_CancelarTodaVenda), false),
+      H(9037, N(PDV_CancelarUltimoCupom), false),
+      IgualA(9061, N(PDV_CancelarNotaAnterior), &C::PDV_CancelarUltimoCupom),
+      H(9038, N(PDV_LiberaVendaSemEstoque), true),
+      H(9039, N(PDV_VenderProdutoInativo), true),
+      H(9040, N(PDV_AcessoF3F4), false),
+      H(9041, N(PDV_ApagarOrcamentos), true),
+      H(9042, N(PDV_SuprimentoCaixa), false),
+      H(9043, N(PDV_SangriaCaixa), false),
+      H(9044, N(PDV_ImportarOffline), false),
+      H(9045, N(PDV_ExportarOffline), false),
+      H(9046, N(PDV_LimparBaseOffline), false),
+      H(9047, N(PDV_AlterarPrecoOfline), true),
+      H(9048, N(PDV_LiberarCretidoClienteNegativo), true),
+      H(9067, N(PDV_LiberarCretidoClienteAtrasado), false),
+      H(9049, N(PDV_PagamentoParcelas), false),
+      H(9050, N(PDV_AlterarVencimentoParcelas), false),
+      H(9051, N(PDV_LiberarLimiteDesconto), true),
+      H(9052, N(PDV_TrocaOperador), false),
+      H(9053, N(PDV_AbrirGaveta), false),
+      H(9013, N(PDV_MudarStatus), false),
+      H(9014, N(PDV_UltimoPrecoVenda), false),
+      H(9068, N(PDV_AlterarJurosAMaior), false),
+      H(9055, N(PDV_AlterarJurosAMenor), false),
+      H(9069, N(PDV_VendaPorValor), false),
+      H(9070, N(PDV_ConsultarChequesDevolvidos), false),
+      H(9075, N(PDV_ManterPrecosOrcamento), false),
+      H(9096, N(PDV_TrabalharPrecoCompra), true),
+      H(9097, N(PDV_LiberarClienteOutroVendedor), false),
+      H(9117, N(PDV_DevolucaoMercadorias), false),
+      H(9121, N(PDV_DesmembrarOrcamento), false),
+      H(9118, N(PDV_CriarNovoOrcamento), false),
+      H(9120, N(PDV_DevolucaoVasilhames), false),
+      H(9129, N(PDV_SelecionarCliente), false),
+      H(9054, N(UsarCustoCadastroNoPedido), false),
+      H(9056, N(ImpForm_Vendedor), true),
+      H(9057, N(ImpForm_FormaPgto), true),
+      H(9058, N(ImpForm_FormaPgtoAVista), false),
+      H(9059, N(ImpForm_Orcamento), false),
+      H(9060, N(ImpForm_OS), false),
+      H(9062, N(Produtos_CopiarCustos), false),
+      H(9063, N(Produtos_CopiarPromocao), false),
+      H(9122, N(ExcessoSublimite), false),
+      Depois(H(9072, N(FlagSimplesNacional), false), &C::Sub_Ajusta_CRT),
+      ContrarioDe(9140, N(Geral), &C::FlagSimplesNacional),
+      H(9141, N(Geral_Lucro_Real), true),
+      H(9142, N(Geral_Lucro_Presumida), false),
+      H(9123, N(DevoVerificarCSOSNNulos), true),
+      PorLoja(9103, N(UtilizaNFE), false, Variante::NFe),
+      H(9105, N(DiscriminarDesconto), true),
+      H(9106, N(Utiliza_Calculo_IBPT), true),
+      H(9131, N(Contingencia_FS_DA), false),
+      H(9116, N(TrabalhaComVariosVendedores), false),
+      H(9115, N(TrabalhaComCredito), false),
+      H(9098, N(PDOTrabalhandoComoCartaoConsumo), false),
+      PorLoja(9102, N(PDVPermiteDescontoPDO), false, Variante::DescontoPDO),
+      H(9073, N(UNPadraoTodas), false),
+      H(9074, N(AlterarClientePDO), false),
+      H(9130, N(DeletarAoAgruparPDO), false),
+      H(9082, N(NaoPermiteDescontoProdutoPromocao), false),
+      H(9132, N(TabelaPrecoPrioritaria), false),
+      H(9078, N(COLETOR_PossuiEnter), false),
+      H(9119, N(COLETOR_ManterQtdIguais), false),
+      H(9081, N(PermitePagamentoOutrasUN), true),
+      H(9133, N(TAMANHO_Avisar), false),
+      H(9134, N(LimiteCaixa_TodasEspecies), true),
   };
   return tabela;
 }
+
+#undef N
 
 bool PadraoDe(const C& c, const Habilitacao& h) {
   if (h.origem != nullptr) return h.contrario ? !(c.*h.origem) : c.*h.origem;
@@ -221,6 +233,12 @@ void configBASE::ObterHabilitacoes() {
     });
     if (h.depois != nullptr) plataforma::PularSeFalhar([&] { (this->*h.depois)(); });
   }
+}
+
+std::vector<config_base::HabilitacaoLida> config_base::HabilitacoesLidas() {
+  std::vector<HabilitacaoLida> r;
+  for (const Habilitacao& h : Tabela()) r.push_back({h.codigo, h.propriedade, h.nome});
+  return r;
 }
 
 // Every switch, even after one has failed: the routine shows its own message and the

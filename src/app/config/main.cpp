@@ -1,6 +1,7 @@
 // zarvo-config: shows and sets the station settings (ZARVO.INI in the settings folder)
 // for technicians, through configINI and the rows of its writers, so that nobody has to
-// edit the file by hand.
+// edit the file by hand; with --base, the store settings of a database through
+// configBASE and its writers.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,16 +15,25 @@
 #include <variant>
 #include <vector>
 
+#include "app/DadosEmpresa.h"
 #include "config/GlobaisModulo.h"
+#include "config/Senhas.h"
+#include "config/configBASE.h"
+#include "config/configBASE_Gravacao.h"
 #include "config/configINI.h"
 #include "config/configINI_Gravacao.h"
+#include "db/Camada_BaseDados.h"
+#include "db/motor/Database.h"
 #include "plataforma/ArquivoAtomico.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Globais.h"
 #include "plataforma/Ini.h"
 #include "plataforma/IniTexto.h"
 
 namespace {
 
 using ModuloIntegrado::ChaveGravada;
+using ModuloIntegrado::ConfiguracaoBASE;
 using ModuloIntegrado::configINI;
 
 constexpr int kSaidaOk = 0;
@@ -34,10 +44,12 @@ constexpr int kSaidaRecusado = 4;
 constexpr std::string_view kUso =
     "Uso: zarvo-config mostrar\n"
     "     zarvo-config definir SEÇÃO CHAVE VALOR\n"
+    "     zarvo-config --base BASE mostrar\n"
+    "     zarvo-config --base BASE definir TABELA NOME VALOR\n"
     "\n"
     "Mostra e altera as configurações da estação (ZARVO.INI na pasta de\n"
     "configurações: $ZARVO_PASTA_WINDOWS, senão $XDG_CONFIG_HOME/zarvo, senão\n"
-    "~/.config/zarvo).\n"
+    "~/.config/zarvo) ou, com --base, as da loja na base de dados BASE.\n"
     "\n"
     "  mostrar   lista cada configuração: [seção] chave=valor e de onde veio\n"
     "            (arquivo ou padrão), depois da codificação do arquivo\n"
@@ -46,13 +58,21 @@ constexpr std::string_view kUso =
     "            que não seria lido de volta como foi dado (por exemplo \"nao\" em\n"
     "            vez de \"NAO\", um número grande demais para a chave, \"9:30\" em\n"
     "            vez de \"09:30\"). Seção e chave valem sem diferença de maiúsculas.\n"
+    "  --base    as configurações da loja: cada coluna da linha de TABELA_CONFIG\n"
+    "            ([TABELA_CONFIG] COLUNA=valor) e cada uma das 124 habilitações\n"
+    "            da loja em Tabela_Habilita ([Tabela_Habilita] CÓDIGO=valor, com o\n"
+    "            nome da habilitação ao lado). Em definir, NOME é a coluna, ou o\n"
+    "            código ou o nome da habilitação. Abrir as configurações acrescenta\n"
+    "            à base a linha de TABELA_CONFIG e as habilitações que faltarem,\n"
+    "            como qualquer programa do Zarvo. Uma coluna é gravada como a tela\n"
+    "            de configurações a grava: a linha toda com os valores mostrados.\n"
     "  --help    mostra este texto\n"
     "\n"
     "Formatos: sim/não \"SIM\" ou \"NAO\"; números inteiros \"-1\"; decimais com\n"
     "vírgula \"7,5\"; horas \"HH:MM\".\n"
     "\n"
-    "Saída: 0 feito; 2 uso errado; 3 o arquivo não pôde ser gravado (nada mudou);\n"
-    "4 chave desconhecida ou valor recusado (nada mudou).\n";
+    "Saída: 0 feito; 2 uso errado; 3 o arquivo ou a base não pôde ser aberto ou\n"
+    "gravado (nada mudou); 4 chave desconhecida ou valor recusado (nada mudou).\n";
 
 constexpr std::string_view kArquivo = "ZARVO.INI";
 
@@ -193,6 +213,130 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
   return kSaidaOk;
 }
 
+// --- the store settings of a database (--base) ---
+
+// Binds the job's connection and the database layer to `caminho` and loads the store
+// identity, as the programs do before they read the store settings. A database that
+// cannot be opened, or has no store identity, ends the program with status 3.
+bool AbrirBase(const std::string& caminho) {
+  using ModuloIntegrado::BasePrincipal;
+  ModuloIntegrado::CaminhoBase() = caminho;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(caminho, ec)) {
+    std::cerr << "zarvo-config: a base de dados " << caminho << " não existe.\n";
+    return false;
+  }
+  try {
+    BasePrincipal() = motor::OpenDatabase(caminho, false, false, ModuloIntegrado::Func_Conexao_Senha_Base());
+    plataforma::Globais::Obter<Camada_BaseDados>().BASE_Definir(caminho, ModuloIntegrado::Func_Conexao_Senha_Base(),
+                                                                 true);
+  } catch (const plataforma::ErroNumerado& e) {
+    std::cerr << "zarvo-config: a base de dados " << caminho << " não pôde ser aberta: erro " << e.Numero() << " - "
+              << e.Descricao() << "\n";
+    return false;
+  }
+  recibo::CarregarDadosEmpresa();
+  return true;
+}
+
+void FecharBase() { ModuloIntegrado::BasePrincipal().reset(); }
+
+int MostrarBase(const std::string& caminho) {
+  if (!AbrirBase(caminho)) return kSaidaFalha;
+  std::cout << "# " << caminho << "\n";
+  const ModuloIntegrado::configBASE c;
+  for (const ConfiguracaoBASE& k : ModuloIntegrado::ConfiguracoesBASE()) {
+    std::cout << "[" << k.tabela << "] " << k.nome << "=" << ModuloIntegrado::TextoDaConfiguracao(c, k);
+    if (!k.propriedade.empty()) std::cout << "\t(" << k.propriedade << ")";
+    std::cout << "\n";
+  }
+  FecharBase();
+  return kSaidaOk;
+}
+
+// Sets the property from `valor` and saves it with its writer; a failure is the
+// value's or the database's, as its number says.
+std::optional<plataforma::ErroNumerado> Gravar(const ConfiguracaoBASE& k, const std::string& valor) {
+  try {
+    ModuloIntegrado::configBASE c;
+    ModuloIntegrado::DefinirPeloTexto(c, k, valor);
+    ModuloIntegrado::GravarConfiguracao(c, k);
+  } catch (const plataforma::ErroNumerado& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+// The check of a store setting, made on a copy of the database in a scratch folder: the
+// value is saved there by its writer and read back by a new load of the settings.
+struct Conferencia {
+  bool feita = false;  // false when the copy could not be made
+  std::optional<plataforma::ErroNumerado> recusa;
+  std::string lido;
+};
+
+Conferencia ConferirNaCopia(const std::string& caminho, const ConfiguracaoBASE& k, const std::string& valor) {
+  Conferencia r;
+  const PastaRascunho pasta;
+  if (!pasta.Criada()) return r;
+  const std::filesystem::path copia = pasta.Caminho() / std::filesystem::path(caminho).filename();
+  std::error_code ec;
+  if (!std::filesystem::copy_file(caminho, copia, ec) || !AbrirBase(copia.string())) return r;
+  r.feita = true;
+  r.recusa = Gravar(k, valor);
+  if (!r.recusa) {
+    const ModuloIntegrado::configBASE c;
+    r.lido = ModuloIntegrado::TextoDaConfiguracao(c, k);
+  }
+  FecharBase();
+  return r;
+}
+
+int DefinirBase(const std::string& caminho, const std::string& tabela, const std::string& nome,
+                const std::string& valor) {
+  const ConfiguracaoBASE* achada = nullptr;
+  for (const ConfiguracaoBASE& k : ModuloIntegrado::ConfiguracoesBASE())
+    if (plataforma::ini::MesmoNome(k.tabela, tabela, true) &&
+        (plataforma::ini::MesmoNome(k.nome, nome, true) ||
+         (!k.propriedade.empty() && plataforma::ini::MesmoNome(k.propriedade, nome, true))))
+      achada = &k;
+  if (!achada) {
+    std::cerr << "zarvo-config: \"" << nome << "\" de \"" << tabela
+              << "\" não é uma configuração da loja. Use \"zarvo-config --base " << caminho
+              << " mostrar\" para ver os nomes.\n";
+    return kSaidaRecusado;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(caminho, ec)) {
+    std::cerr << "zarvo-config: a base de dados " << caminho << " não existe.\n";
+    return kSaidaFalha;
+  }
+  const Conferencia conferencia = ConferirNaCopia(caminho, *achada, valor);
+  if (!conferencia.feita) {
+    std::cerr << "zarvo-config: não foi possível conferir o valor numa cópia da base de dados.\n";
+    return kSaidaFalha;
+  }
+  if (conferencia.recusa) {
+    std::cerr << "zarvo-config: o valor \"" << valor << "\" foi recusado (erro " << conferencia.recusa->Numero()
+              << " - " << conferencia.recusa->Descricao() << "). Nada foi gravado.\n";
+    return kSaidaRecusado;
+  }
+  if (conferencia.lido != valor) {
+    std::cerr << "zarvo-config: o valor \"" << valor << "\" não seria lido de volta como foi dado (seria lido como \""
+              << conferencia.lido << "\"). Nada foi gravado.\n";
+    return kSaidaRecusado;
+  }
+  if (!AbrirBase(caminho)) return kSaidaFalha;
+  if (const auto falha = Gravar(*achada, valor)) {
+    std::cerr << "zarvo-config: não foi possível gravar na base de dados " << caminho << ": erro " << falha->Numero()
+              << " - " << falha->Descricao() << "\n";
+    return kSaidaFalha;
+  }
+  FecharBase();
+  std::cout << "[" << achada->tabela << "] " << achada->nome << "=" << valor << "\n";
+  return kSaidaOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +347,11 @@ int main(int argc, char** argv) {
       std::cout << kUso;
       return kSaidaOk;
     }
+  }
+  if (args.size() >= 2 && args[0] == "--base") {
+    const std::string& base = args[1];
+    if (args.size() == 3 && args[2] == "mostrar") return MostrarBase(base);
+    if (args.size() == 6 && args[2] == "definir") return DefinirBase(base, args[3], args[4], args[5]);
   }
   if (args.size() == 1 && args[0] == "mostrar") return Mostrar();
   if (args.size() == 4 && args[0] == "definir") return Definir(args[1], args[2], args[3]);
