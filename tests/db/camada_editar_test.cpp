@@ -367,11 +367,15 @@ TEST(CamadaEditar, InsertQueFalhouDesisteDaTrocaComORegistroLimpo) {
 // final key.
 int InserirComoEstacao(const std::string& caminho, int estacao, int linhas) {
   Camada_BaseDados c;
+  // Opening meets the other stations' writes (the file in use, or the read of the
+  // store's settings locked out): the user tries again.
   for (int tentativa = 0; !c.BancoDados; ++tentativa) {
     try {
       c.BASE_Definir(caminho, testes::kSenhaBase, true);
-    } catch (const plataforma::ErroNumerado& falha) {
-      if (tentativa > 200 || falha.Numero() != 3045) return 4;
+    } catch (const plataforma::ErroNumerado&) {
+      c.BancoDados.reset();
+      if (tentativa > 200) return 4;
+      usleep(10000);
     }
   }
   for (int i = 0; i < linhas; ++i) {
