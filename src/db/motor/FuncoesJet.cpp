@@ -1,6 +1,7 @@
 // The Jet functions as SQLite functions, computed with the platform's conversions,
 // text helpers and Format, so that a query gives what the original engine gave.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -285,37 +286,44 @@ void FalharComando(sqlite3_context* ctx, const plataforma::ErroNumerado& e) {
 }
 
 void PassoSomaMoeda(sqlite3_context* ctx, int, sqlite3_value** v) {
-  auto* a = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, sizeof(SomaMoeda)));
-  if (!a) {
+  // SQLite aligns an aggregate's memory for 8 bytes, less than the 128-bit sum needs:
+  // the state is copied in and out.
+  void* memoria = sqlite3_aggregate_context(ctx, sizeof(SomaMoeda));
+  if (!memoria) {
     sqlite3_result_error_nomem(ctx);
     return;
   }
+  SomaMoeda a;
+  std::memcpy(&a, memoria, sizeof a);
   try {
     switch (sqlite3_value_type(v[0])) {
       case SQLITE_NULL: return;
-      case SQLITE_INTEGER: a->soma += static_cast<__int128>(sqlite3_value_int64(v[0])) * 10000; break;
-      case SQLITE_FLOAT: a->soma += plataforma::Moeda::DeDouble(sqlite3_value_double(v[0])).Dezmilesimos(); break;
-      default: a->soma += plataforma::CCur(LerValor(v[0])).Dezmilesimos(); break;
+      case SQLITE_INTEGER: a.soma += static_cast<__int128>(sqlite3_value_int64(v[0])) * 10000; break;
+      case SQLITE_FLOAT: a.soma += plataforma::Moeda::DeDouble(sqlite3_value_double(v[0])).Dezmilesimos(); break;
+      default: a.soma += plataforma::CCur(LerValor(v[0])).Dezmilesimos(); break;
     }
-    ++a->quantos;
+    ++a.quantos;
+    std::memcpy(memoria, &a, sizeof a);
   } catch (const plataforma::ErroNumerado& e) {
     FalharComando(ctx, e);
   }
 }
 
 void FinalMoeda(sqlite3_context* ctx, bool media) {
-  auto* a = static_cast<SomaMoeda*>(sqlite3_aggregate_context(ctx, 0));
-  if (!a || a->quantos == 0) {
+  void* memoria = sqlite3_aggregate_context(ctx, 0);
+  SomaMoeda a{};
+  if (memoria) std::memcpy(&a, memoria, sizeof a);
+  if (!memoria || a.quantos == 0) {
     sqlite3_result_null(ctx);
     return;
   }
-  __int128 v = a->soma;
+  __int128 v = a.soma;
   if (media) {
     // Halves to the even neighbour, as Currency rounds.
-    const __int128 q = v / a->quantos, r = v % a->quantos;
+    const __int128 q = v / a.quantos, r = v % a.quantos;
     const __int128 dobro = 2 * (r < 0 ? -r : r);
     v = q;
-    if (dobro > a->quantos || (dobro == a->quantos && q % 2 != 0)) v += a->soma < 0 ? -1 : 1;
+    if (dobro > a.quantos || (dobro == a.quantos && q % 2 != 0)) v += a.soma < 0 ? -1 : 1;
   }
   if (v > INT64_MAX || v < INT64_MIN) {
     FalharComando(ctx, plataforma::ErroNumerado(plataforma::erro::Estouro));
