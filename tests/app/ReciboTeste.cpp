@@ -125,16 +125,7 @@ Execucao ReciboTeste::Imprimir(const std::string& linha, const std::map<std::str
 std::string ReciboTeste::Bytes(const std::string& arquivo) const { return LerBytes(pasta / arquivo); }
 
 std::vector<std::string> ReciboTeste::Linhas(const std::string& arquivo) const {
-  const std::string texto = plataforma::DeWindows1252(Bytes(arquivo));
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  while (inicio < texto.size()) {
-    size_t fim = texto.find("\r\n", inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    linhas.push_back(texto.substr(inicio, fim - inicio));
-    inicio = fim + 2;
-  }
-  return linhas;
+  return LinhasCrLf(plataforma::DeWindows1252(Bytes(arquivo)));
 }
 
 std::string ReciboTeste::LinhaQueComeca(const std::string& inicio) const {

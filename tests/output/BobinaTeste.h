@@ -70,18 +70,7 @@ class BobinaTeste : public ::testing::Test {
     return bytes;
   }
   // The job's lines split at CR LF (a job ending in CR LF has no empty last line).
-  std::vector<std::string> Linhas() {
-    const std::string texto = Fechar();
-    std::vector<std::string> linhas;
-    size_t inicio = 0;
-    while (inicio < texto.size()) {
-      size_t fim = texto.find("\r\n", inicio);
-      if (fim == std::string::npos) fim = texto.size();
-      linhas.push_back(texto.substr(inicio, fim - inicio));
-      inicio = fim + 2;
-    }
-    return linhas;
-  }
+  std::vector<std::string> Linhas() { return LinhasCrLf(Fechar()); }
 
   LojaAberta loja;
 };
