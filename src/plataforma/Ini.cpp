@@ -227,8 +227,13 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   }
   // The file keeps its encoding: one that a Linux editor saved as UTF-8 stays UTF-8.
   const bool utf8 = ini::EhUtf8(antes);
-  const std::string depois = ini::ComValor(antes, NaCodificacao(secao, utf8), NaCodificacao(chave, utf8),
-                                           NaCodificacao(valor, utf8));
+  std::string depois = ini::ComValor(antes, NaCodificacao(secao, utf8), NaCodificacao(chave, utf8),
+                                     NaCodificacao(valor, utf8));
+  // Windows-1252 bytes that happen to form UTF-8 ("Ã©" is "é" written twice over) would
+  // be read back as UTF-8: the text written, or another key's once the one byte that was
+  // no UTF-8 is gone. Only a UTF-8 file then says what was written, so the file turns
+  // UTF-8 whole, every line reading as before.
+  if (!utf8 && ini::EhUtf8(depois)) depois = DeWindows1252(depois);
   // Another writer may have set the value meanwhile.
   if (existe && depois == antes) return !ArquivoSomenteLeitura(caminho);
   const bool gravou = SubstituirArquivo(caminho, depois);

@@ -79,4 +79,33 @@ TEST_F(IniUtf8Arquivo, CadaArquivoGuardaASuaCodificacaoEOsFinsDeLinha) {
   EXPECT_EQ(LerBytes(pasta / "ZARVO.INI"), "[Opera\xE7\xE3o]\r\nModo=SIM\r\n[Pre\xE7o]\r\nTabelaPreco=2\r\n");
 }
 
+// Windows-1252 text whose bytes are also UTF-8 cannot stay Windows-1252: it would read
+// back as other letters. The file turns UTF-8, and every key reads as it did.
+TEST_F(IniUtf8Arquivo, Texto1252QueSeLeriaComoUtf8TornaOArquivoUtf8) {
+  struct Caso {
+    const char* nome;
+    std::string antes;
+    const char* chave;
+    const char* valor;
+  };
+  const Caso casos[] = {
+      {"arquivo só ASCII", "[B]\r\nj=1\r\n", "k", "'xï»¿'"},
+      {"some o único byte que não era UTF-8", "[B]\r\nj=\xC3\xA9\r\nk=\xE9\r\n", "k", "x"},
+  };
+  for (const auto& caso : casos) {
+    GravarBytes(pasta / "ZARVO.INI", caso.antes);
+    const std::string j = Ler("B", "j");
+    ASSERT_TRUE(GravarPerfil("B", caso.chave, caso.valor, "ZARVO.INI")) << caso.nome;
+    EXPECT_EQ(CodificacaoDoPerfil("ZARVO.INI"), CodificacaoPerfil::Utf8) << caso.nome;
+    EXPECT_EQ(Ler("B", "j"), j) << caso.nome;
+    std::string esperado = caso.valor;
+    if (esperado.front() == '\'') esperado = esperado.substr(1, esperado.size() - 2);
+    EXPECT_EQ(Ler("B", caso.chave), esperado) << caso.nome;
+  }
+  // Windows-1252 text that is no UTF-8 keeps the file as it was.
+  GravarBytes(pasta / "ZARVO.INI", "[B]\r\nj=1\r\n");
+  ASSERT_TRUE(GravarPerfil("B", "k", "Preço", "ZARVO.INI"));
+  EXPECT_EQ(LerBytes(pasta / "ZARVO.INI"), "[B]\r\nj=1\r\nk=Pre\xE7o\r\n");
+}
+
 }  // namespace
