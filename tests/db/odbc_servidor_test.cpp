@@ -1,7 +1,6 @@
 // Pass-through queries and schema changes of a SQL Server store through the real ODBC
 // driver manager: Debian's SQLite ODBC driver holds the "server" data (DSN-less, never
-// creating a file). A logging shim in front keeps what reaches the driver and takes off
-// the T-SQL language prefix that SQLite cannot run.
+// creating a file), behind the logging shim of servidor_sqlite_odbc.h.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "camada_base_temporaria.h"
+#include "servidor_sqlite_odbc.h"
 #include "db/Camada_BaseDados.h"
 #include "db/motor/ServidorUnixOdbc.h"
 #include "plataforma/Valor.h"
@@ -20,31 +20,8 @@ namespace {
 
 using testes::BaseTemporaria;
 
-const std::string kIdioma = " SET LANGUAGE 'English' \r\n";
-
-class ServidorComRegistro : public motor::ServidorOdbc {
- public:
-  explicit ServidorComRegistro(std::shared_ptr<motor::ServidorOdbc> real) : real_(std::move(real)) {}
-  long Executar(const std::string& connect, const std::string& sql, long tempo) override {
-    return real_->Executar(connect, Registrar(sql, tempo), tempo);
-  }
-  motor::ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempo) override {
-    return real_->Consultar(connect, Registrar(sql, tempo), tempo);
-  }
-  std::vector<motor::Field> Colunas(const std::string& connect, const std::string& tabela) override {
-    return real_->Colunas(connect, tabela);
-  }
-  std::vector<std::string> recebidos;
-  std::vector<long> tempos;
-
- private:
-  std::string Registrar(const std::string& sql, long tempo) {
-    recebidos.push_back(sql);
-    tempos.push_back(tempo);
-    return sql.rfind(kIdioma, 0) == 0 ? sql.substr(kIdioma.size()) : sql;
-  }
-  std::shared_ptr<motor::ServidorOdbc> real_;
-};
+using testes::ServidorComRegistro;
+const std::string& kIdioma = testes::kIdiomaServidor;
 
 // A "server" database file, a store file whose TABELA_CONFIG is linked to it, and the
 // driver manager installed behind the shim.

@@ -19,7 +19,8 @@ class ServidorGravador : public motor::ServidorOdbc {
     std::string texto;
   };
 
-  long Executar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+  long Executar(const std::string& connect, const std::string& sql, long tempoLimite,
+                const motor::ParametrosServidor& = {}) override {
     enviados.push_back(sql);
     connects.push_back(connect);
     tempos.push_back(tempoLimite);
@@ -28,7 +29,8 @@ class ServidorGravador : public motor::ServidorOdbc {
     return afetados;
   }
 
-  motor::ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+  motor::ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite,
+                                     const motor::ParametrosServidor& = {}) override {
     Executar(connect, sql, tempoLimite);
     return resultado;
   }
@@ -40,6 +42,8 @@ class ServidorGravador : public motor::ServidorOdbc {
     return {motor::Field("CODIGO", motor::TipoCampo::Long), motor::Field("NOME", motor::TipoCampo::Text, 40)};
   }
 
+  std::vector<motor::IndiceServidor> Indices(const std::string&, const std::string&) override { return indices; }
+
   std::vector<std::string> enviados;
   std::vector<std::string> connects;
   std::vector<long> tempos;
@@ -47,6 +51,7 @@ class ServidorGravador : public motor::ServidorOdbc {
   std::vector<Falha> falhas;
   std::vector<Falha> falhasVinculo;
   long afetados = 0;
+  std::vector<motor::IndiceServidor> indices;
   motor::ResultadoServidor resultado;
 };
 

@@ -149,8 +149,10 @@ struct AcessoCatalogo {
     c.InvalidarCatalogo();
   }
 
-  // A link's fields as the server describes them now, in place of those recorded.
-  static void RegravarCamposVinculo(Conexao& c, const std::string& tabela, const std::vector<Field>& campos) {
+  // A link's fields and indexes as the server describes them now, in place of those
+  // recorded.
+  static void RegravarVinculo(Conexao& c, const std::string& tabela, const std::vector<Field>& campos,
+                              const std::vector<IndiceServidor>& indices) {
     c.EmTransacao(
         [&] {
           c.GarantirCatalogo();
@@ -167,9 +169,29 @@ struct AcessoCatalogo {
             sqlite3_bind_int(cf.get(), 4, static_cast<int>(f.tamanho_));
             c.Passo(cf.get(), Contexto::Ddl);
           }
+          GravarIndicesVinculo(c, tabela, indices);
         },
         Contexto::Ddl);
     c.InvalidarCatalogo();
+  }
+
+  static void GravarIndicesVinculo(Conexao& c, const std::string& tabela, const std::vector<IndiceServidor>& indices) {
+    Stmt apagar = c.Preparar("DELETE FROM motor_indices_vinculos WHERE tabela = ?1", Contexto::Ddl);
+    VincularTexto(apagar.get(), 1, tabela);
+    c.Passo(apagar.get(), Contexto::Ddl);
+    for (const auto& indice : indices) {
+      std::string campos;
+      for (const auto& campo : indice.campos) campos += (campos.empty() ? "" : "\n") + campo;
+      Stmt st = c.Preparar("INSERT OR REPLACE INTO motor_indices_vinculos (tabela, indice, campos, unico, primario) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)",
+                           Contexto::Ddl);
+      VincularTexto(st.get(), 1, tabela);
+      VincularTexto(st.get(), 2, indice.nome);
+      VincularTexto(st.get(), 3, campos);
+      sqlite3_bind_int(st.get(), 4, indice.unico ? 1 : 0);
+      sqlite3_bind_int(st.get(), 5, indice.primario ? 1 : 0);
+      c.Passo(st.get(), Contexto::Ddl);
+    }
   }
 
   static void Anexar(const std::shared_ptr<Conexao>& c, TableDef& t) {
@@ -181,8 +203,12 @@ struct AcessoCatalogo {
     if (!t.connect_.empty()) {
       // A link made without its fields takes them from the server, when one is reachable.
       const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
-      if (t.campos_.empty() && servidor && EhConnectOdbc(t.connect_))
-        t.campos_ = servidor->Colunas(t.connect_, t.tabelaOrigem_.empty() ? t.nome_ : t.tabelaOrigem_);
+      std::vector<IndiceServidor> indices;
+      if (t.campos_.empty() && servidor && EhConnectOdbc(t.connect_)) {
+        const std::string origem = t.tabelaOrigem_.empty() ? t.nome_ : t.tabelaOrigem_;
+        t.campos_ = servidor->Colunas(t.connect_, origem);
+        indices = servidor->Indices(t.connect_, origem);
+      }
       c->EmTransacao(
           [&] {
             c->GarantirCatalogo();
@@ -207,6 +233,7 @@ struct AcessoCatalogo {
               else VincularTexto(cf.get(), 5, f.padrao_);
               c->Passo(cf.get(), Contexto::Ddl);
             }
+            GravarIndicesVinculo(*c, t.nome_, indices);
           },
           Contexto::Ddl);
       c->InvalidarCatalogo();
@@ -349,7 +376,7 @@ void TableDef::Name(std::string novo) {
         [&] {
           if (!vinculo)
             c.Executar("ALTER TABLE " + interno::Aspas(nome_) + " RENAME TO " + interno::Aspas(novo), interno::Contexto::Ddl);
-          for (const char* tabela : {"motor_campos", "motor_indices", "motor_vinculos"}) {
+          for (const char* tabela : {"motor_campos", "motor_indices", "motor_vinculos", "motor_indices_vinculos"}) {
             if (!c.TemTabelaCatalogo("main", tabela)) continue;
             interno::Stmt st = c.Preparar(std::string("UPDATE ") + tabela + " SET tabela = ?2 WHERE tabela = ?1",
                                           interno::Contexto::Ddl);
@@ -436,9 +463,13 @@ void TableDef::RefreshLink() {
     const std::shared_ptr<ServidorOdbc> servidor = ServidorOdbcAtual();
     if (!servidor || !interno::EhConnectOdbc(connect_))
       sql::FalharOdbc("O vínculo da tabela '" + nome_ + "' não pode ser atualizado: não há conexão ODBC disponível.");
-    const std::vector<Field> campos = servidor->Colunas(connect_, tabelaOrigem_.empty() ? nome_ : tabelaOrigem_);
-    interno::AcessoCatalogo::RegravarCamposVinculo(*conexao_, info->nome, campos);
-    campos_ = interno::AcessoCatalogo::Buscar(conexao_, nome_).campos_;
+    const std::string origem = tabelaOrigem_.empty() ? nome_ : tabelaOrigem_;
+    const std::vector<Field> campos = servidor->Colunas(connect_, origem);
+    const std::vector<IndiceServidor> indices = servidor->Indices(connect_, origem);
+    interno::AcessoCatalogo::RegravarVinculo(*conexao_, info->nome, campos, indices);
+    const TableDef atual = interno::AcessoCatalogo::Buscar(conexao_, nome_);
+    campos_ = atual.campos_;
+    indices_ = atual.indices_;
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "db/motor/ErrosJet.h"
 
@@ -111,6 +112,7 @@ void Conexao::Configurar(bool exclusivo) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   RegistrarFuncoesJet(db, this);
+  RegistrarModuloVinculos(db, this);
   Stmt st;
   sqlite3_stmt* bruto = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &bruto, nullptr);
@@ -180,6 +182,10 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
 }
 
 void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
+  if (erroInterno) {
+    // A link's server failure, with the server's diagnostics already in Errors.
+    std::rethrow_exception(std::exchange(erroInterno, nullptr));
+  }
   if (erroFuncao) {
     plataforma::ErroNumerado e = *erroFuncao;
     erroFuncao.reset();
@@ -252,6 +258,7 @@ void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
 Stmt Conexao::Preparar(std::string_view sql, Contexto ctx) {
   sqlite3_stmt* bruto = nullptr;
   erroFuncao.reset();
+  erroInterno = nullptr;
   const int rc = sqlite3_prepare_v2(Db(), sql.data(), static_cast<int>(sql.size()), &bruto, nullptr);
   Stmt st(bruto);
   if (rc != SQLITE_OK) Falhar(rc, ctx);
@@ -452,7 +459,8 @@ bool Conexao::TemTabelaCatalogo(std::string_view esquema, std::string_view tabel
 
 void Conexao::GarantirCatalogo(std::string_view esquema) {
   if (TemTabelaCatalogo(esquema, "motor_campos") && TemTabelaCatalogo(esquema, "motor_indices") &&
-      TemTabelaCatalogo(esquema, "motor_vinculos") && TemTabelaCatalogo(esquema, "motor_consultas"))
+      TemTabelaCatalogo(esquema, "motor_vinculos") && TemTabelaCatalogo(esquema, "motor_consultas") &&
+      TemTabelaCatalogo(esquema, "motor_indices_vinculos"))
     return;
   const std::string e = Aspas(esquema) + ".";
   Executar("CREATE TABLE IF NOT EXISTS " + e +
@@ -468,7 +476,13 @@ void Conexao::GarantirCatalogo(std::string_view esquema) {
                "CREATE TABLE IF NOT EXISTS " + e +
                "motor_consultas (nome TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL DEFAULT '',"
                " connect TEXT NOT NULL DEFAULT '', tempo_odbc INTEGER NOT NULL DEFAULT 60,"
-               " retorna_registros INTEGER NOT NULL DEFAULT -1);",
+               " retorna_registros INTEGER NOT NULL DEFAULT -1);"
+               // A link's indexes are the server's: their columns are kept here, one
+               // name per line, since no SQLite index describes them.
+               "CREATE TABLE IF NOT EXISTS " + e +
+               "motor_indices_vinculos (tabela TEXT NOT NULL COLLATE NOCASE, indice TEXT NOT NULL COLLATE NOCASE,"
+               " campos TEXT NOT NULL, unico INTEGER NOT NULL DEFAULT 0, primario INTEGER NOT NULL DEFAULT 0,"
+               " PRIMARY KEY (tabela, indice));",
            Contexto::Ddl);
   catalogoExiste_.clear();
 }
@@ -478,7 +492,8 @@ std::vector<std::string> Conexao::NomesTabelas() {
   std::vector<std::string> nomes;
   Stmt st = Preparar(
       "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
-      " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas') ORDER BY rowid",
+      " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas',"
+      " 'motor_indices_vinculos') ORDER BY rowid",
       Contexto::Outro);
   while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
     nomes.push_back(TextoColuna(st.get(), 0));
@@ -494,11 +509,16 @@ std::vector<std::string> Conexao::NomesTabelas() {
 static bool EhTabelaInterna(std::string_view nome) {
   const std::string n = Minusculas(nome);
   return n.rfind("sqlite_", 0) == 0 || n == "motor_campos" || n == "motor_indices" || n == "motor_vinculos" ||
-         n == "motor_consultas";
+         n == "motor_consultas" || n == "motor_indices_vinculos";
 }
 
 const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nome) {
   if (EhTabelaInterna(nome)) return nullptr;
+  // The temp schema holds nothing but the links' virtual tables.
+  if (IgualSemCaixa(esquema, "temp")) {
+    const auto atual = vinculoAtual_.find(Minusculas(nome));
+    return atual == vinculoAtual_.end() ? nullptr : vinculos_.at(atual->second).get();
+  }
   const std::string chave = Minusculas(esquema) + "." + Minusculas(nome);
   if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second.get();
   auto info = std::make_unique<InfoTabela>();
@@ -675,6 +695,31 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       campo.tamanho = sqlite3_column_int(c.get(), 2);
       campo.padrao = sqlite3_column_type(c.get(), 3) == SQLITE_NULL ? std::string() : TextoColuna(c.get(), 3);
       info->campos.push_back(std::move(campo));
+    }
+    c.reset();
+    if (TemTabelaCatalogo(esquema, "motor_indices_vinculos")) {
+      Stmt x = Preparar("SELECT indice, campos, unico, primario FROM " + e +
+                            "motor_indices_vinculos WHERE tabela = ?1 ORDER BY rowid",
+                        Contexto::Consulta);
+      VincularTexto(x.get(), 1, info->nome);
+      while (Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
+        InfoIndice ind;
+        ind.nome = TextoColuna(x.get(), 0);
+        const std::string campos = TextoColuna(x.get(), 1);
+        for (size_t inicio = 0; inicio <= campos.size();) {
+          size_t fim = campos.find('\n', inicio);
+          if (fim == std::string::npos) fim = campos.size();
+          if (fim > inicio) {
+            ind.colunas.push_back(campos.substr(inicio, fim - inicio));
+            ind.desc.push_back(false);
+            ind.colacoes.push_back("NOCASE");
+          }
+          inicio = fim + 1;
+        }
+        ind.unico = sqlite3_column_int(x.get(), 2) != 0;
+        ind.primario = sqlite3_column_int(x.get(), 3) != 0;
+        if (!ind.colunas.empty()) info->indices.push_back(std::move(ind));
+      }
     }
   }
   auto* p = info.get();

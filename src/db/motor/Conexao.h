@@ -4,6 +4,7 @@
 // recordsets that closing the database must close.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -149,6 +150,17 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   // A failure raised inside a Jet function during a statement, kept until the
   // statement's failure is mapped.
   std::optional<plataforma::ErroNumerado> erroFuncao;
+  // A failure of a link's server during a statement, thrown again as it was once SQLite
+  // has given the statement up.
+  std::exception_ptr erroInterno;
+
+  // Makes the link reachable from statements: a virtual table of the connection's temp
+  // schema under the link's name, over the server table. Made on first use, and again
+  // when the link's definition changed. Fails as the server transport does when none is
+  // installed.
+  void GarantirVinculo(const InfoTabela& vinculo);
+  // The link definition behind one virtual table (TabelaVinculada.cpp); null when unknown.
+  std::shared_ptr<const InfoTabela> VinculoPorId(long id) const;
 
   void Registrar(const std::shared_ptr<ImplRecordsetBase>& rs);
 
@@ -182,6 +194,11 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
   std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA
   std::vector<std::weak_ptr<ImplRecordsetBase>> recordsets_;
+  // Link definitions by the number their virtual table was made with, and that number by
+  // the definition's text: the same definition always makes the same table.
+  std::map<long, std::shared_ptr<const InfoTabela>> vinculos_;
+  std::map<std::string, long> idsVinculos_;
+  std::map<std::string, long> vinculoAtual_;  // lower-case link name -> its table's number
   int savepoints_ = 0;
   // Free prepared statements by their text, at most kMaxGuardados; the least recently
   // used one goes first. The generation changes when the connection closes, so that a
@@ -193,5 +210,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
 
 // Registers the Jet functions (FuncoesJet.cpp).
 void RegistrarFuncoesJet(sqlite3* db, Conexao* conexao);
+// Registers the virtual table module of links (TabelaVinculada.cpp).
+void RegistrarModuloVinculos(sqlite3* db, Conexao* conexao);
 
 }  // namespace motor::interno

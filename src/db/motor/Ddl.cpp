@@ -199,6 +199,8 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
             const std::string nome = info->nome;
             if (info->vinculo) {
               ExecutarCatalogo(c, "DELETE FROM motor_vinculos WHERE tabela = ?1", nome);
+              if (c.TemTabelaCatalogo("main", "motor_indices_vinculos"))
+                ExecutarCatalogo(c, "DELETE FROM motor_indices_vinculos WHERE tabela = ?1", nome);
             } else {
               c.Executar(std::string(info->visao ? "DROP VIEW " : "DROP TABLE ") + Aspas(nome), Contexto::Ddl);
             }

@@ -319,8 +319,12 @@ std::string Emissor::Esquema(bool temExterno, const std::string& externo) {
 void Emissor::VerificarTabela(const std::string& esquema, const std::string& nome) {
   const interno::InfoTabela* info = conexao_.Tabela(esquema, nome);
   if (!info) throw RegistrarFalha(ErroJet(jet::TabelaDesconhecida, {nome}));
-  if (info->vinculo)
-    FalharOdbc("A tabela vinculada '" + nome + "' depende de uma conexão ODBC, que não está disponível.");
+  if (!info->vinculo) return;
+  // A link of the file itself is read through its virtual table; a link inside an
+  // external database file is out of reach.
+  if (esquema != "main")
+    FalharOdbc("A tabela vinculada '" + nome + "' de outro arquivo não pode ser lida por esta conexão.");
+  conexao_.GarantirVinculo(*info);
 }
 
 std::string Emissor::Logico(std::string sqlite) const {
@@ -443,9 +447,10 @@ std::string Emissor::Select(const sql::Select& s) {
     if (!agregado && s.de.size() == 1 && s.de[0]->tipo == sql::Fonte::Tipo::Tabela) {
       const std::string esquema = Esquema(s.de[0]->temExterno, s.de[0]->externo);
       const interno::InfoTabela* info = conexao_.Tabela(esquema, s.de[0]->nome);
-      if (info && !info->visao && !info->vinculo && !info->semRowid) {
+      if (info && !info->visao && !info->semRowid && (!info->vinculo || esquema == "main")) {
         tabelaUnica_ = s.de[0]->alias.empty() ? s.de[0]->nome : s.de[0]->alias;
-        esquemaUnico_ = esquema;
+        // A link's rows are written through its virtual table.
+        esquemaUnico_ = info->vinculo ? "temp" : esquema;
       }
     }
   }

@@ -79,8 +79,15 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
       }
       return AbrirRecordset(c, sql, tipo == TipoRecordset::Tabela ? TipoRecordset::Dynaset : tipo, opcoes);
     }
-    if (info->vinculo)
-      sql::FalharOdbc("A tabela vinculada '" + info->nome + "' depende de uma conexão ODBC, que não está disponível.");
+    if (info->vinculo) {
+      // A link opens as a table recordset over its virtual table: the server's indexes
+      // give it Index and Seek.
+      c->GarantirVinculo(*info);
+      const InfoTabela* virtual_ = c->Tabela("temp", info->nome);
+      if (tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela)
+        return std::make_unique<Recordset>(AbrirTabela(c, *virtual_, somenteLeitura));
+      return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]", tipo, opcoes);
+    }
     if (tipo == TipoRecordset::Tabela && info->semRowid) LancarJet(jet::OperacaoNaoSuportada);
     if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao && !info->semRowid)
       return std::make_unique<Recordset>(AbrirTabela(c, *info, somenteLeitura));

@@ -21,16 +21,31 @@ struct ResultadoServidor {
   std::vector<std::vector<plataforma::Variant>> linhas;
 };
 
+// Values for the statement's "?" markers, in order; they travel apart from its text.
+using ParametrosServidor = std::vector<plataforma::Variant>;
+
+// An index of a server table as the server describes it.
+struct IndiceServidor {
+  std::string nome;
+  std::vector<std::string> campos;  // in key order
+  bool unico = false;
+  bool primario = false;
+};
+
 class ServidorOdbc {
  public:
   virtual ~ServidorOdbc() = default;
   // Sends the statement unparsed and answers the rows it touched. A server failure is
   // thrown through FalharNoServidor, its native number first in Errors.
-  virtual long Executar(const std::string& connect, const std::string& sql, long tempoLimite) = 0;
+  virtual long Executar(const std::string& connect, const std::string& sql, long tempoLimite,
+                        const ParametrosServidor& parametros = {}) = 0;
   // Sends a statement that returns rows, unparsed, and reads them all.
-  virtual ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) = 0;
+  virtual ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite,
+                                      const ParametrosServidor& parametros = {}) = 0;
   // The columns of a server table, for a link's refresh.
   virtual std::vector<Field> Colunas(const std::string& connect, const std::string& tabela) = 0;
+  // Its indexes (the primary key marked), for a link's refresh.
+  virtual std::vector<IndiceServidor> Indices(const std::string& connect, const std::string& tabela) = 0;
 };
 
 // Installs the transport (null removes it) and answers the one installed.

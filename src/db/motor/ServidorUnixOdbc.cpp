@@ -6,6 +6,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -101,6 +103,72 @@ TipoCampo TipoDoServidor(SQLSMALLINT tipo, SQLULEN tamanho, SQLSMALLINT decimais
   }
 }
 
+std::string SemColchetes(std::string nome) {
+  if (nome.size() >= 2 && nome.front() == '[' && nome.back() == ']') return nome.substr(1, nome.size() - 2);
+  return nome;
+}
+
+bool IguaisSemCaixa(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!plataforma::IgualSemCaixaAscii(a[i], b[i])) return false;
+  return true;
+}
+
+// One bound value and the buffers the driver reads when the statement runs: the values
+// travel apart from the statement's text, which never holds data.
+struct ParametroOdbc {
+  SQLLEN indicador = 0;
+  SQLBIGINT inteiro = 0;
+  double real = 0;
+  unsigned char bit = 0;
+  SQL_TIMESTAMP_STRUCT data{};
+  std::string texto;
+
+  SQLRETURN Vincular(SQLHSTMT st, SQLUSMALLINT n, const Variant& v) {
+    if (v.IsNull() || v.IsEmpty()) {
+      indicador = SQL_NULL_DATA;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &indicador);
+    }
+    if (auto b = v.ComoBoolean()) {
+      bit = *b ? 1 : 0;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bit, 0, nullptr);
+    }
+    if (v.ComoInteger() || v.ComoLong()) {
+      inteiro = plataforma::CLng(v);
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &inteiro, 0, nullptr);
+    }
+    if (auto d = v.ComoDouble()) {
+      real = *d;
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0, nullptr);
+    }
+    if (auto m = v.ComoMoeda()) {
+      // Money exact, as the server writes it: a decimal point and four places.
+      const long long dm = m->Dezmilesimos();
+      const unsigned long long abs = dm < 0 ? 0ULL - static_cast<unsigned long long>(dm) : static_cast<unsigned long long>(dm);
+      char fracao[8];
+      std::snprintf(fracao, sizeof fracao, "%04llu", abs % 10000);
+      texto = (dm < 0 ? "-" : "") + std::to_string(abs / 10000) + "." + fracao;
+      indicador = static_cast<SQLLEN>(texto.size());
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 19, 4, texto.data(), indicador, &indicador);
+    }
+    if (auto dt = v.ComoData()) {
+      const plataforma::PartesData p = plataforma::DecomporData(*dt);
+      data.year = static_cast<SQLSMALLINT>(p.ano);
+      data.month = static_cast<SQLUSMALLINT>(p.mes);
+      data.day = static_cast<SQLUSMALLINT>(p.dia);
+      data.hour = static_cast<SQLUSMALLINT>(p.hora);
+      data.minute = static_cast<SQLUSMALLINT>(p.minuto);
+      data.second = static_cast<SQLUSMALLINT>(p.segundo);
+      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &data, 0, nullptr);
+    }
+    texto = plataforma::CStr(v);
+    indicador = static_cast<SQLLEN>(texto.size());
+    return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(1, texto.size()), 0,
+                            texto.data(), indicador, &indicador);
+  }
+};
+
 class ServidorUnixOdbc : public ServidorOdbc {
  public:
   ServidorUnixOdbc() : ambiente_(SQL_HANDLE_ENV, SQL_NULL_HANDLE) {
@@ -108,24 +176,75 @@ class ServidorUnixOdbc : public ServidorOdbc {
       SQLSetEnvAttr(ambiente_.h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   }
 
-  long Executar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+  long Executar(const std::string& connect, const std::string& sql, long tempoLimite,
+                const ParametrosServidor& parametros) override {
     std::lock_guard trava(mutex_);
-    Manipulador st = Enviar(connect, sql, tempoLimite);
+    Manipulador st = Enviar(connect, sql, tempoLimite, parametros);
     SQLLEN linhas = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(st.h, &linhas)) || linhas < 0) linhas = 0;
     return static_cast<long>(linhas);
   }
 
-  ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite) override {
+  ResultadoServidor Consultar(const std::string& connect, const std::string& sql, long tempoLimite,
+                              const ParametrosServidor& parametros) override {
     std::lock_guard trava(mutex_);
-    Manipulador st = Enviar(connect, sql, tempoLimite);
+    Manipulador st = Enviar(connect, sql, tempoLimite, parametros);
     return Ler(connect, st);
   }
 
   std::vector<Field> Colunas(const std::string& connect, const std::string& tabela) override {
     std::lock_guard trava(mutex_);
-    Manipulador st = Enviar(connect, "SELECT * FROM " + tabela + " WHERE 1 = 0", kTempoConexaoOdbc);
+    Manipulador st = Enviar(connect, "SELECT * FROM " + tabela + " WHERE 1 = 0", kTempoConexaoOdbc, {});
     return Ler(connect, st).colunas;
+  }
+
+  std::vector<IndiceServidor> Indices(const std::string& connect, const std::string& tabela) override {
+    std::lock_guard trava(mutex_);
+    // "dbo.TABELA" names the schema and the table apart.
+    const size_t ponto = tabela.rfind('.');
+    std::string esquema = ponto == std::string::npos ? std::string() : SemColchetes(tabela.substr(0, ponto));
+    std::string nome = SemColchetes(ponto == std::string::npos ? tabela : tabela.substr(ponto + 1));
+    auto* pEsquema = esquema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(esquema.data());
+    auto* pNome = reinterpret_cast<SQLCHAR*>(nome.data());
+
+    std::vector<IndiceServidor> indices;
+    {
+      Manipulador st = NovoComando(connect);
+      if (!SQL_SUCCEEDED(SQLStatistics(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS,
+                                       SQL_INDEX_ALL, SQL_QUICK)))
+        Falhar(SQL_HANDLE_STMT, st.h, connect);
+      const ResultadoServidor r = Ler(connect, st);
+      // NON_UNIQUE (4), INDEX_NAME (6), TYPE (7), ORDINAL_POSITION (8), COLUMN_NAME (9).
+      for (const auto& linha : r.linhas) {
+        if (linha.size() < 9 || linha[5].IsNull() || linha[8].IsNull()) continue;
+        if (plataforma::CLng(linha[6]) == SQL_TABLE_STAT) continue;
+        const std::string indice = plataforma::CStr(linha[5]);
+        auto it = std::find_if(indices.begin(), indices.end(), [&](const IndiceServidor& i) { return i.nome == indice; });
+        if (it == indices.end()) {
+          indices.push_back({indice, {}, !linha[3].IsNull() && plataforma::CLng(linha[3]) == 0, false});
+          it = indices.end() - 1;
+        }
+        it->campos.push_back(plataforma::CStr(linha[8]));
+      }
+    }
+    std::vector<std::string> chave;
+    {
+      Manipulador st = NovoComando(connect);
+      if (SQL_SUCCEEDED(SQLPrimaryKeys(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS))) {
+        // COLUMN_NAME (4), KEY_SEQ (5).
+        std::vector<std::pair<long, std::string>> colunas;
+        for (const auto& linha : Ler(connect, st).linhas)
+          if (linha.size() >= 5 && !linha[3].IsNull()) colunas.emplace_back(plataforma::CLng(linha[4]), plataforma::CStr(linha[3]));
+        std::sort(colunas.begin(), colunas.end());
+        for (auto& [seq, coluna] : colunas) chave.push_back(std::move(coluna));
+      }
+    }
+    for (auto& indice : indices)
+      if (!chave.empty() && indice.unico && IguaisSemCaixa(indice.campos, chave)) {
+        indice.primario = true;
+        break;
+      }
+    return indices;
   }
 
  private:
@@ -159,13 +278,30 @@ class ServidorUnixOdbc : public ServidorOdbc {
     return h;
   }
 
-  Manipulador Enviar(const std::string& connect, const std::string& sql, long tempoLimite) {
+  Manipulador NovoComando(const std::string& connect) {
     SQLHDBC dbc = Conectar(connect);
     Manipulador st(SQL_HANDLE_STMT, dbc);
     if (st.h == SQL_NULL_HANDLE) Falhar(SQL_HANDLE_DBC, dbc, connect);
+    return st;
+  }
+
+  Manipulador Enviar(const std::string& connect, const std::string& sql, long tempoLimite,
+                     const ParametrosServidor& parametros) {
+    Manipulador st = NovoComando(connect);
     SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLimite)), 0);
     std::string texto = sql;
-    const SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+    SQLRETURN rc;
+    if (parametros.empty()) {
+      rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+    } else {
+      rc = SQLPrepare(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+      if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st.h, connect);
+      std::vector<ParametroOdbc> valores(parametros.size());
+      for (size_t i = 0; i < parametros.size(); ++i)
+        if (!SQL_SUCCEEDED(valores[i].Vincular(st.h, static_cast<SQLUSMALLINT>(i + 1), parametros[i])))
+          Falhar(SQL_HANDLE_STMT, st.h, connect);
+      rc = SQLExecute(st.h);
+    }
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) Falhar(SQL_HANDLE_STMT, st.h, connect);
     return st;
   }
