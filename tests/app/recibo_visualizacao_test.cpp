@@ -155,7 +155,7 @@ TEST_F(Visualizacao, ARollIsANarrowStripAsWideAsItsColumns) {
   const auto pdf = pasta / "vale.pdf";
   const Execucao e = ExecutarComando(ZARVO_IMPRIME_BOBINA,
                                      {"--base", Base(), "--impressora", "visualizar:" + pdf.string(), "vale", "1",
-                                      "--valor", "12,5"},
+                                      "--valor", "12,5", "--largura", "40"},
                                      pasta.Caminho(), {{"ZARVO_AGORA", "10/01/2024 09:30:00"}});
   ASSERT_EQ(e.status, 0) << e.erros;
   EXPECT_EQ(PaginasPdf(pdf), 1);
