@@ -7,6 +7,8 @@ namespace plataforma {
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
   if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
     return AbrirImpressaoArquivo(impressora.substr(kPrefixoArquivo.size()));
+  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
+    return AbrirImpressaoVisualizacao(impressora.substr(kPrefixoVisualizar.size()), tipo);
   return AbrirImpressaoCups(impressora, documento, tipo);
 }
 

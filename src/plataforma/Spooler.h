@@ -1,5 +1,6 @@
 // The print spooler: one job on a printer given by name. "arquivo:PATH" is a file or a
-// device (/dev/usb/lp0); any other name is a CUPS queue. Bytes reach the printer exactly
+// device (/dev/usb/lp0); "visualizar:PATH.pdf" or ".png" draws the job into that file as
+// the paper would come out; any other name is a CUPS queue. Bytes reach the printer exactly
 // as written, and a job that is destroyed before it is concluded prints nothing. A raw
 // job goes to the printer as it is; a PDF job is converted by the queue's filters.
 #pragma once
@@ -11,6 +12,7 @@
 namespace plataforma {
 
 inline constexpr std::string_view kPrefixoArquivo = "arquivo:";
+inline constexpr std::string_view kPrefixoVisualizar = "visualizar:";
 
 // What the job's bytes are, as the CUPS queue is told: raw printer bytes (a dot-matrix
 // or roll printer's own codes), or a PDF document that the queue's filters render.

@@ -88,10 +88,8 @@ AberturaImpressao AbrirDispositivo(const fs::path& caminho, const fs::path& alvo
 
 }  // namespace
 
-AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
-  if (texto.empty()) return Falha("Impressora \"arquivo:\" sem caminho.");
-  const fs::path caminho{std::string(texto)};
-
+DestinoArquivo ExaminarDestinoArquivo(const fs::path& caminho) {
+  const auto recusado = [](std::string motivo) { return DestinoArquivo{DestinoArquivo::Recusado, {}, std::move(motivo)}; };
   // A link planted by another user in a shared folder would send the job over a file of
   // the printing user: only the user's own links are followed.
   fs::path alvo, pasta;
@@ -99,30 +97,43 @@ AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
     case Destino::Resolvido:
       break;
     case Destino::LigacaoDeOutroUsuario:
-      return Falha("Não é possível imprimir em \"" + caminho.string() +
-                   "\": é uma ligação simbólica de outro usuário, que não é seguida.");
+      return recusado("Não é possível imprimir em \"" + caminho.string() +
+                      "\": é uma ligação simbólica de outro usuário, que não é seguida.");
     case Destino::LigacaoInvalida:
-      return Falha("Não é possível imprimir em \"" + caminho.string() +
-                   "\": a ligação simbólica não pôde ser seguida.");
+      return recusado("Não é possível imprimir em \"" + caminho.string() +
+                      "\": a ligação simbólica não pôde ser seguida.");
   }
 
   struct stat st {};
   if (::stat(alvo.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return Falha(Erro("Não é possível imprimir em", caminho, EISDIR));
-    if (!S_ISREG(st.st_mode)) return AbrirDispositivo(caminho, alvo);
-    if (ArquivoSomenteLeitura(alvo)) return Falha(Erro("Não é possível substituir", caminho, EACCES));
+    if (S_ISDIR(st.st_mode)) return recusado(Erro("Não é possível imprimir em", caminho, EISDIR));
+    if (!S_ISREG(st.st_mode)) return {DestinoArquivo::Dispositivo, alvo, {}};
+    if (ArquivoSomenteLeitura(alvo)) return recusado(Erro("Não é possível substituir", caminho, EACCES));
   } else if (errno != ENOENT) {
-    return Falha(Erro("Não é possível imprimir em", caminho, errno));
+    return recusado(Erro("Não é possível imprimir em", caminho, errno));
   }
 
   // The file is only written at the end of the job; the folder that will receive it is
   // checked now so that a printer that cannot exist fails the open, as a missing queue does.
   struct stat sp {};
-  if (::stat(pasta.c_str(), &sp) != 0) return Falha(Erro("Pasta inacessível", pasta, errno));
-  if (!S_ISDIR(sp.st_mode)) return Falha(Erro("Pasta inacessível", pasta, ENOTDIR));
-  if (::access(pasta.c_str(), W_OK | X_OK) != 0)
-    return Falha(Erro("Pasta sem permissão de escrita", pasta, errno));
+  if (::stat(pasta.c_str(), &sp) != 0) return recusado(Erro("Pasta inacessível", pasta, errno));
+  if (!S_ISDIR(sp.st_mode)) return recusado(Erro("Pasta inacessível", pasta, ENOTDIR));
+  if (::access(pasta.c_str(), W_OK | X_OK) != 0) return recusado(Erro("Pasta sem permissão de escrita", pasta, errno));
+  return {DestinoArquivo::Arquivo, alvo, {}};
+}
 
+AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {
+  if (texto.empty()) return Falha("Impressora \"arquivo:\" sem caminho.");
+  const fs::path caminho{std::string(texto)};
+  DestinoArquivo destino = ExaminarDestinoArquivo(caminho);
+  switch (destino.tipo) {
+    case DestinoArquivo::Recusado:
+      return Falha(std::move(destino.motivo));
+    case DestinoArquivo::Dispositivo:
+      return AbrirDispositivo(caminho, destino.alvo);
+    case DestinoArquivo::Arquivo:
+      break;
+  }
   return {std::make_unique<TrabalhoArquivo>(caminho), {}};
 }
 

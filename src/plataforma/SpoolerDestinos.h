@@ -1,7 +1,8 @@
-// The two kinds of printer behind the spooler: a file or device path, and a CUPS queue.
-// Only Spooler.cpp chooses between them; callers use AbrirImpressao.
+// The kinds of printer behind the spooler: a file or device path, a preview drawn into a
+// file, and a CUPS queue. Only Spooler.cpp chooses between them; callers use AbrirImpressao.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,18 @@ namespace plataforma {
 // An opening that failed, with the reason.
 inline AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
 
+// What a file printer's path names once its links are followed: a regular file (or a
+// name not yet taken in a writable folder) that the job will replace whole, a device or
+// FIFO that takes the bytes as they come, or a path refused with the reason.
+struct DestinoArquivo {
+  enum Tipo { Arquivo, Dispositivo, Recusado } tipo;
+  std::filesystem::path alvo;  // the end of the links, for a device
+  std::string motivo;
+};
+DestinoArquivo ExaminarDestinoArquivo(const std::filesystem::path& caminho);
+
 AberturaImpressao AbrirImpressaoArquivo(std::string_view caminho);
+AberturaImpressao AbrirImpressaoVisualizacao(std::string_view caminho, TipoDocumento tipo);
 // An empty optional queue is the default destination; an empty name is never taken as it.
 AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
                                      TipoDocumento tipo);

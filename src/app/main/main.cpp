@@ -17,6 +17,8 @@ constexpr const char* kAjuda =
     "(Impressora1 da seção [Imprime Bobina] do ZARVO.INI), qualquer outro número a segunda.\n"
     "REIMPRESSAO (opcional): -1 ou TRUE marca a impressão como reimpressão; 0 ou FALSE não.\n"
     "Cada campo termina com \";\".\n"
+    "A impressora é uma fila do CUPS, arquivo:CAMINHO (arquivo ou dispositivo) ou\n"
+    "visualizar:ARQUIVO.pdf / .png, que desenha o comprovante nesse arquivo em vez de imprimir.\n"
     "\n"
     "Situação de saída:\n"
     "  0  comprovante impresso\n"
