@@ -88,6 +88,7 @@ void Conexao::Fechar() {
   for (auto& w : recordsets_)
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
+  transacoes_ = 0;  // SQLite drops what they held when the handle closes
   // Every kept statement is finalized before the handle closes; one still lent is
   // finalized by its holder (sqlite3_close_v2 waits for it).
   guardados_.clear();
@@ -348,6 +349,25 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
     InvalidarCatalogo();
     throw;
   }
+}
+
+void Conexao::IniciarTransacao() {
+  Executar("SAVEPOINT motor_trans" + std::to_string(transacoes_ + 1), Contexto::Outro);
+  ++transacoes_;
+}
+
+void Conexao::ConfirmarTransacao() {
+  if (transacoes_ == 0) LancarJet(jet::SemTransacao);
+  Executar("RELEASE motor_trans" + std::to_string(transacoes_), Contexto::Outro);
+  --transacoes_;
+}
+
+void Conexao::ReverterTransacao() {
+  if (transacoes_ == 0) LancarJet(jet::SemTransacao);
+  const std::string nome = "motor_trans" + std::to_string(transacoes_);
+  --transacoes_;
+  InvalidarCatalogo();
+  Executar("ROLLBACK TO " + nome + "; RELEASE " + nome, Contexto::Outro);
 }
 
 std::string Conexao::Anexar(const std::string& caminho, std::shared_ptr<void>& uso) {

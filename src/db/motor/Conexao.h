@@ -126,6 +126,13 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   // Runs `corpo` inside a savepoint: everything or nothing reaches the file.
   void EmTransacao(const std::function<void()>& corpo, Contexto ctx);
 
+  // The caller's transactions (BeginTrans): savepoints of their own names, so that they
+  // nest with each other and with the savepoints of single operations. 3034 when there
+  // is none to confirm or revert.
+  void IniciarTransacao();
+  void ConfirmarTransacao();
+  void ReverterTransacao();
+
   // The schema alias of an external database file, attached on first use with its
   // path bound as a parameter. `uso` is set to what keeps the file attached: a statement
   // holds it while it is translated and run, an updatable recordset while it is open.
@@ -200,6 +207,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, long> idsVinculos_;
   std::map<std::string, long> vinculoAtual_;  // lower-case link name -> its table's number
   int savepoints_ = 0;
+  int transacoes_ = 0;  // open BeginTrans levels
   // Free prepared statements by their text, at most kMaxGuardados; the least recently
   // used one goes first. The generation changes when the connection closes, so that a
   // statement lent before comes back to be finalized, never kept.

@@ -28,6 +28,18 @@ void Database::Execute(std::string_view sql, int) {
   });
 }
 
+void Database::BeginTrans() {
+  Proteger([&] { conexao_->IniciarTransacao(); });
+}
+
+void Database::CommitTrans() {
+  Proteger([&] { conexao_->ConfirmarTransacao(); });
+}
+
+void Database::Rollback() {
+  Proteger([&] { conexao_->ReverterTransacao(); });
+}
+
 long Database::RecordsAffected() const { return conexao_->registrosAfetados; }
 
 void Database::Close() {

@@ -75,6 +75,14 @@ class Database {
   // Rows touched by the last Execute of this database.
   long RecordsAffected() const;
 
+  // Transactions, as the original engine's workspace gave them: everything written
+  // between BeginTrans and CommitTrans reaches the file together, and Rollback drops it.
+  // They nest; CommitTrans or Rollback with none open fails with 3034. Closing the
+  // database with one open drops it.
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+
   ColecaoTableDefs TableDefs() const;
   TableDef TableDefs(std::string_view nome) const;  // 3265 when missing
   TableDef CreateTableDef(std::string nome = {}, long atributos = 0,

@@ -20,6 +20,7 @@ const char* Modelo(long numero) {
     case 3024: return "Não foi possível encontrar o arquivo '|'.";
     case 3026: return "Espaço insuficiente no disco.";
     case 3027: return "Não é possível atualizar. O banco de dados ou o objeto é somente leitura.";
+    case 3034: return "Você tentou confirmar ou reverter uma transação sem antes iniciá-la.";
     case 3035: return "Recursos do sistema excedidos.";
     case 3043: return "Erro de disco ou de rede.";
     case 3044: return "'|' não é um caminho válido. Certifique-se de que o nome do caminho esteja escrito corretamente e que você esteja conectado ao servidor no qual o arquivo reside.";

@@ -28,6 +28,7 @@ constexpr long ChaveDuplicada = 3022;
 constexpr long ArquivoNaoEncontrado = 3024;
 constexpr long DiscoCheio = 3026;
 constexpr long SomenteLeitura = 3027;
+constexpr long SemTransacao = 3034;
 constexpr long RecursosExcedidos = 3035;
 constexpr long ErroDeDisco = 3043;
 constexpr long CaminhoInvalido = 3044;
