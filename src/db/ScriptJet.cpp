@@ -137,7 +137,9 @@ void ExecutarScriptLoja(Camada_BaseDados& camada, std::string_view texto, std::s
     if (fila.Enfileirar(c)) continue;
     fila.Executar(nome);
     try {
-      camada.COMANDO_Executar(c.sql, true, false, false);
+      // The scripts are Jet SQL: on a store kept on SQL Server they run through Jet over
+      // the links, never as server statements.
+      camada.COMANDO_Executar(c.sql, true, true, false);
     } catch (const plataforma::ErroNumerado& e) {
       throw NaLinha(e.Numero(), e.Descricao(), nome, c.linha);
     }

@@ -32,7 +32,8 @@ void ExecutarScriptJet(motor::Database& base, std::string_view texto, std::strin
 // Runs the script on the layer's open database as the suite brings a store's structure
 // up to date: each run of CREATE TABLE, CREATE [UNIQUE] INDEX … [WITH PRIMARY] and
 // ALTER TABLE … ADD COLUMN statements is queued as schema changes and run together;
-// every other statement runs as a command. Failures are thrown as above, naming the
+// every other statement runs as a Jet command (over the links, on a store kept on SQL
+// Server). Failures are thrown as above, naming the
 // line of the statement that failed.
 void ExecutarScriptLoja(Camada_BaseDados& camada, std::string_view texto, std::string_view nome);
 

@@ -1,6 +1,6 @@
 // Pass-through queries and schema changes of a SQL Server store through the real ODBC
 // driver manager: Debian's SQLite ODBC driver holds the "server" data (DSN-less, never
-// creating a file), behind the logging shim of servidor_sqlite_odbc.h.
+// creating a file), behind the logging shim of fixtures/ServidorSqliteOdbc.h.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "camada_base_temporaria.h"
-#include "servidor_sqlite_odbc.h"
+#include "fixtures/ServidorSqliteOdbc.h"
 #include "db/Camada_BaseDados.h"
 #include "db/motor/ServidorUnixOdbc.h"
 #include "plataforma/Valor.h"

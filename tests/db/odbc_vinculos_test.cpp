@@ -12,7 +12,7 @@
 #include "db/motor/Motor.h"
 #include "motor_pasta_temporaria.h"
 #include "plataforma/Valor.h"
-#include "servidor_sqlite_odbc.h"
+#include "fixtures/ServidorSqliteOdbc.h"
 
 namespace {
 
