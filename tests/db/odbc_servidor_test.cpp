@@ -55,18 +55,7 @@ struct LojaOdbc {
   }
   ~LojaOdbc() { motor::DefinirServidorOdbc(nullptr); }
 
-  std::string LerNoServidor(const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(servidorArquivo.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    std::string r;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ? sqlite3_column_text(st, 0)
-                                                                    : reinterpret_cast<const unsigned char*>(""));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-  }
+  std::string LerNoServidor(const std::string& sql) const { return testes::LerNoArquivoSqlite(servidorArquivo, sql); }
 };
 
 TEST(ServidorOdbc, ComandoDePassagemChegaAoDriverEContaAsLinhas) {

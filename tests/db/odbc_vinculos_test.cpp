@@ -3,7 +3,6 @@
 // ODBC driver standing in for SQL Server.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -47,20 +46,7 @@ struct LojaVinculada {
   }
   ~LojaVinculada() { motor::DefinirServidorOdbc(nullptr); }
 
-  // The first column of the first row of a query run on the server's file itself.
-  std::string NoServidor(const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(servidorArquivo.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    std::string r = "<nada>";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-      const auto* texto = sqlite3_column_text(st, 0);
-      r = texto ? reinterpret_cast<const char*>(texto) : "<nulo>";
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-  }
+  std::string NoServidor(const std::string& sql) const { return testes::LerNoArquivoSqlite(servidorArquivo, sql); }
 
   std::vector<std::string> Coluna(const std::string& sql) {
     std::vector<std::string> r;

@@ -216,12 +216,12 @@ Variant LerValor(sqlite3_value* v) {
   }
 }
 
-void ResultarValor(sqlite3_context* ctx, const Variant& v) {
+unsigned ResultarArmazenado(sqlite3_context* ctx, const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) {
     sqlite3_result_null(ctx);
   } else if (auto b = v.ComoBoolean()) {
     sqlite3_result_int(ctx, *b ? -1 : 0);
-    sqlite3_result_subtype(ctx, kMarcaBooleano);
+    return kMarcaBooleano;
   } else if (auto i = v.ComoInteger()) {
     sqlite3_result_int(ctx, *i);
   } else if (auto l = v.ComoLong()) {
@@ -234,15 +234,20 @@ void ResultarValor(sqlite3_context* ctx, const Variant& v) {
       sqlite3_result_int64(ctx, m->Dezmilesimos() / 10000);
     else
       sqlite3_result_double(ctx, m->ParaDouble());
-    sqlite3_result_subtype(ctx, kMarcaMoeda);
+    return kMarcaMoeda;
   } else if (auto dt = v.ComoData()) {
     sqlite3_result_double(ctx, dt->valor);
-    sqlite3_result_subtype(ctx, kMarcaData);
+    return kMarcaData;
   } else if (auto s = v.ComoString()) {
     sqlite3_result_text64(ctx, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   } else {
     sqlite3_result_null(ctx);
   }
+  return 0;
+}
+
+void ResultarValor(sqlite3_context* ctx, const Variant& v) {
+  if (const unsigned marca = ResultarArmazenado(ctx, v)) sqlite3_result_subtype(ctx, marca);
 }
 
 plataforma::Data DataDeValor(const Variant& v) {

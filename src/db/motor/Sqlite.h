@@ -51,6 +51,9 @@ std::string TextoColuna(sqlite3_stmt* st, int coluna);
 // (SQLite's subtype), which only the functions of the same statement see.
 void ResultarValor(sqlite3_context* ctx, const plataforma::Variant& v);
 constexpr unsigned kMarcaData = 'D', kMarcaMoeda = 'C', kMarcaBooleano = 'B';
+// The value as a column stores it, unmarked (a virtual table's column); answers the mark
+// its type would carry, 0 for none.
+unsigned ResultarArmazenado(sqlite3_context* ctx, const plataforma::Variant& v);
 
 // The value converted to what a field of the Access type keeps (text fields: CStr;
 // numbers: the platform's conversions; dates: CDate). Null and Empty stay Null.

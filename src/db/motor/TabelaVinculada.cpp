@@ -72,32 +72,6 @@ std::string Declarado(const InfoCampo& c) {
   return "";
 }
 
-// A value stored as the engine stores it in its own tables (see Vincular).
-void ResultarArmazenado(sqlite3_context* ctx, const Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) {
-    sqlite3_result_null(ctx);
-  } else if (auto b = v.ComoBoolean()) {
-    sqlite3_result_int(ctx, *b ? -1 : 0);
-  } else if (auto i = v.ComoInteger()) {
-    sqlite3_result_int(ctx, *i);
-  } else if (auto l = v.ComoLong()) {
-    sqlite3_result_int(ctx, *l);
-  } else if (auto d = v.ComoDouble()) {
-    sqlite3_result_double(ctx, *d);
-  } else if (auto m = v.ComoMoeda()) {
-    if (m->Dezmilesimos() % 10000 == 0)
-      sqlite3_result_int64(ctx, m->Dezmilesimos() / 10000);
-    else
-      sqlite3_result_double(ctx, m->ParaDouble());
-  } else if (auto dt = v.ComoData()) {
-    sqlite3_result_double(ctx, dt->valor);
-  } else if (auto s = v.ComoString()) {
-    sqlite3_result_text64(ctx, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  } else {
-    sqlite3_result_null(ctx);
-  }
-}
-
 // A value from SQLite for a field of the link: what the server is sent.
 Variant ParaServidor(sqlite3_value* v, const InfoCampo& campo) {
   const Variant lido = sqlite3_value_type(v) == SQLITE_NULL ? Variant::Null() : LerValor(v);
