@@ -31,10 +31,12 @@ falha() {
   falhas=$((falhas + 1))
 }
 
-# The rendered page, with the typographic hyphens and minus signs groff may emit for
-# "-" and "\-" brought back to the one a user types.
+# The page as man shows it (plain text, since the output is no terminal; "w" asks groff
+# for every kind of warning), with the
+# typographic hyphens and minus signs groff may emit for "-" and "\-" brought back to
+# the one a user types.
 pagina_renderizada() {
-  MANWIDTH=100 man --warnings=all -l "$1" 2>"$raiz/avisos" | col -b | sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g'
+  MANWIDTH=100 man --warnings=w -l "$1" 2>"$raiz/avisos" | sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g'
 }
 
 # Checks one installed tree: PREFIXO is its usr or usr/local folder.
@@ -65,9 +67,12 @@ verificar_arvore() {
     [ ! -s "$raiz/avisos" ] || falha "$nome: $pagina(1) tem avisos: $(cat "$raiz/avisos")"
     grep -q "^NOME" <<<"$texto" && grep -q "^ *$pagina - " <<<"$texto" ||
       falha "$nome: $pagina(1) sem a seção NOME com o nome do comando"
-    # Every option the program's --help names is explained in its page.
+    # Every option the program's --help names heads a paragraph of its page: an option
+    # only shown in an example is not explained.
+    local termos
+    termos="$(grep -E '^ {7}-' <<<"$texto")"
     for opcao in $("$prefixo/bin/$pagina" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u); do
-      grep -q -- "$opcao" <<<"$texto" || falha "$nome: $pagina(1) não fala de $opcao"
+      grep -Eq -- "(^|[ ,[])$opcao([] ,]|$)" <<<"$termos" || falha "$nome: $pagina(1) não explica $opcao"
     done
   done
 }
