@@ -32,9 +32,8 @@ falha() {
 }
 
 # The page as man shows it (plain text, since the output is no terminal; "w" asks groff
-# for every kind of warning), with the
-# typographic hyphens and minus signs groff may emit for "-" and "\-" brought back to
-# the one a user types.
+# for every kind of warning), with the typographic hyphens and minus signs groff may
+# emit for "-" and "\-" brought back to the one a user types.
 pagina_renderizada() {
   MANWIDTH=100 man --warnings=w -l "$1" 2>"$raiz/avisos" | sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g'
 }
