@@ -51,9 +51,15 @@ include(cmake/Pacote.cmake)
 # Installs into a scratch root and builds the package there; the test needs the
 # programs and pages built, as every test needs its programs.
 if(ZARVO_TESTES)
+  # A sanitizer build's programs are never shipped, and dpkg-shlibdeps takes a minute
+  # over them: there the test checks cmake --install alone.
+  set(_pacote "")
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    set(_pacote --sem-pacote)
+  endif()
   add_test(NAME instalacao
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/instalacao/instalacao_test.sh
                    ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${PROJECT_VERSION}
-                   --comandos ${ZARVO_COMANDOS} --paginas ${ZARVO_PAGINAS_MANUAL})
+                   ${_pacote} --comandos ${ZARVO_COMANDOS} --paginas ${ZARVO_PAGINAS_MANUAL})
   set_tests_properties(instalacao PROPERTIES LABELS instalacao TIMEOUT 300)
 endif()

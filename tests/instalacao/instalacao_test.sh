@@ -4,15 +4,18 @@
 # --help and every manual page renders without a warning. From the package's root the
 # demo store is built and a quote printed, so that a stripped program and the installed
 # schema are known to work together. Nothing is installed into the real system.
+# With --sem-pacote (sanitizer builds: dpkg-shlibdeps takes a minute over their
+# programs, and nobody ships them) the demo runs from the cmake --install root instead.
 #
-# instalacao_test.sh BUILD CMAKE CPACK VERSAO --comandos CMD... --paginas CMD...
+# instalacao_test.sh BUILD CMAKE CPACK VERSAO [--sem-pacote] --comandos CMD... --paginas CMD...
 set -uo pipefail
 
 build="$1" cmake="$2" cpack="$3" versao="$4"
 shift 4
-comandos=() paginas=() lista=""
+comandos=() paginas=() lista="" pacote=1
 for a in "$@"; do
   case "$a" in
+    --sem-pacote) pacote=0 ;;
     --comandos) lista=comandos ;;
     --paginas) lista=paginas ;;
     *) [ "$lista" = comandos ] && comandos+=("$a") || paginas+=("$a") ;;
@@ -86,45 +89,54 @@ else
 fi
 
 # 2. The Debian package, made in a scratch folder so that the build folder keeps none.
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$raiz/pacote" >"$raiz/cpack.log" 2>&1; then
-  falha "cpack -G DEB: $(cat "$raiz/cpack.log")"
-  exit 1
-fi
-debs=("$raiz"/pacote/zarvo-imprime_"$versao"_*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-  falha "cpack não fez zarvo-imprime_${versao}_*.deb: $(ls "$raiz/pacote")"
-  exit 1
-fi
-deb="${debs[0]}"
+verificar_pacote() {
+  local debs deb info depends nomes esperados esperado
+  if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$raiz/pacote" >"$raiz/cpack.log" 2>&1; then
+    falha "cpack -G DEB: $(cat "$raiz/cpack.log")"
+    exit 1
+  fi
+  debs=("$raiz"/pacote/zarvo-imprime_"$versao"_*.deb)
+  if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    falha "cpack não fez zarvo-imprime_${versao}_*.deb: $(ls "$raiz/pacote")"
+    exit 1
+  fi
+  deb="${debs[0]}"
 
-info="$(dpkg-deb --info "$deb")"
-grep -q "^ Package: zarvo-imprime$" <<<"$info" || falha "dpkg-deb --info: Package não é zarvo-imprime"
-grep -q "^ Version: $versao$" <<<"$info" || falha "dpkg-deb --info: Version não é $versao"
-grep -q "^ Maintainer: ." <<<"$info" || falha "dpkg-deb --info: sem Maintainer"
-depends="$(grep "^ Depends: " <<<"$info")"
-# One package name a line, versions left out.
-nomes="$(sed 's/^ Depends: //; s/ *([^)]*)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')"
-# What the programs link, by Debian package name; GTK only when the build found it.
-esperados=(libc6 libstdc++6 libsqlite3-0 libodbc2 libcups2 libcairo2 fonts-dejavu-core)
-if objdump -p "$build/imprime-orcamento" | grep -q "NEEDED.*libgtk-3"; then
-  esperados+=(libgtk-3-0)
-fi
-for pacote in "${esperados[@]}"; do
-  grep -Fqx "$pacote" <<<"$nomes" || falha "Depends sem $pacote: $depends"
-done
-# Names of packages only: no file, no build-time package.
-if grep -Eqv '^[a-z0-9][a-z0-9.+-]+$' <<<"$nomes" || grep -q -- '-dev$' <<<"$nomes"; then
-  falha "Depends com algo que não é um pacote de execução: $depends"
+  info="$(dpkg-deb --info "$deb")"
+  grep -q "^ Package: zarvo-imprime$" <<<"$info" || falha "dpkg-deb --info: Package não é zarvo-imprime"
+  grep -q "^ Version: $versao$" <<<"$info" || falha "dpkg-deb --info: Version não é $versao"
+  grep -q "^ Maintainer: ." <<<"$info" || falha "dpkg-deb --info: sem Maintainer"
+  depends="$(grep "^ Depends: " <<<"$info")"
+  # One package name a line, versions left out.
+  nomes="$(sed 's/^ Depends: //; s/ *([^)]*)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')"
+  # What the programs link, by Debian package name; GTK only when the build found it.
+  esperados=(libc6 libstdc++6 libsqlite3-0 libodbc2 libcups2 libcairo2 fonts-dejavu-core)
+  if objdump -p "$build/imprime-orcamento" | grep -q "NEEDED.*libgtk-3"; then
+    esperados+=(libgtk-3-0)
+  fi
+  for esperado in "${esperados[@]}"; do
+    grep -Fqx "$esperado" <<<"$nomes" || falha "Depends sem $esperado: $depends"
+  done
+  # Names of packages only: no file, no build-time package.
+  if grep -Eqv '^[a-z0-9][a-z0-9.+-]+$' <<<"$nomes" || grep -q -- '-dev$' <<<"$nomes"; then
+    falha "Depends com algo que não é um pacote de execução: $depends"
+  fi
+
+  dpkg-deb -x "$deb" "$raiz/deb"
+  verificar_arvore "pacote" "$raiz/deb/usr"
+  if [ -d "$raiz/deb/usr/local" ]; then
+    falha "o pacote põe arquivos em /usr/local"
+  fi
+}
+
+arvore="$raiz/destdir/usr/local"
+if [ "$pacote" -eq 1 ]; then
+  verificar_pacote
+  arvore="$raiz/deb/usr"
 fi
 
-dpkg-deb -x "$deb" "$raiz/deb"
-verificar_arvore "pacote" "$raiz/deb/usr"
-if [ -d "$raiz/deb/usr/local" ]; then
-  falha "o pacote põe arquivos em /usr/local"
-fi
-
-# 3. The demo store from the package's own files, printed by the package's program.
-bin="$raiz/deb/usr/bin" exemplos="$raiz/deb/usr/share/zarvo-imprime/exemplos" loja="$raiz/loja"
+# 3. The demo store from the installed files, printed by the installed program.
+bin="$arvore/bin" exemplos="$arvore/share/zarvo-imprime/exemplos" loja="$raiz/loja"
 mkdir -p "$loja/estacao"
 if "$bin/zarvo-base-sql" --criar "$loja/ZARVO.MDB" "$exemplos/esquema.sql" "$exemplos/loja-demo.sql" \
   >"$raiz/base.log" 2>&1; then
@@ -133,15 +145,16 @@ if "$bin/zarvo-base-sql" --criar "$loja/ZARVO.MDB" "$exemplos/esquema.sql" "$exe
   (cd "$loja" && ZARVO_PASTA_WINDOWS="$loja/estacao" ZARVO_AGORA="13/12/2026 10:00:00" \
     "$bin/imprime-orcamento" "$loja/ZARVO.MDB;1001;1;") >"$raiz/recibo.log" 2>&1
   status=$?
-  [ "$status" -eq 0 ] || falha "imprime-orcamento do pacote saiu com $status: $(cat "$raiz/recibo.log")"
+  [ "$status" -eq 0 ] || falha "imprime-orcamento instalado saiu com $status: $(cat "$raiz/recibo.log")"
   # The demo's quote 1001 ends with this total (exemplos/README.md).
   grep -aq "1.378,76" "$loja/recibo.prn" 2>/dev/null || falha "o recibo da loja de demonstração não tem o total 1.378,76"
 else
-  falha "zarvo-base-sql do pacote não montou a loja de demonstração: $(cat "$raiz/base.log")"
+  falha "zarvo-base-sql instalado não montou a loja de demonstração: $(cat "$raiz/base.log")"
 fi
 
 if [ "$falhas" -ne 0 ]; then
   echo "$falhas falha(s)" >&2
   exit 1
 fi
-echo "instalação e pacote conferidos: ${comandos[*]}"
+[ "$pacote" -eq 1 ] && conferidos="instalação e pacote" || conferidos="instalação"
+echo "$conferidos conferidos: ${comandos[*]}"
