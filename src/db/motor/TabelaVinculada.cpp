@@ -133,8 +133,9 @@ std::string TextoDaChave(const std::vector<Variant>& chave) {
   return r;
 }
 
-struct Tabela {
-  sqlite3_vtab base{};
+// SQLite sees the base; the rest is this module's.
+struct Tabela : sqlite3_vtab {
+  Tabela() : sqlite3_vtab{} {}
   Conexao* conexao = nullptr;
   std::shared_ptr<const InfoTabela> info;
   std::vector<int> colunasChave;  // positions in info->campos
@@ -177,21 +178,21 @@ struct Tabela {
   std::string Origem() const { return Colchetes(info->origem.empty() ? info->nome : info->origem); }
 };
 
-struct Cursor {
-  sqlite3_vtab_cursor base{};
+struct Cursor : sqlite3_vtab_cursor {
+  Cursor() : sqlite3_vtab_cursor{} {}
   std::vector<std::vector<Variant>> linhas;
   std::vector<sqlite3_int64> numeros;
   size_t atual = 0;
 };
 
-Tabela* DaTabela(sqlite3_vtab* v) { return reinterpret_cast<Tabela*>(v); }
-Cursor* DoCursor(sqlite3_vtab_cursor* c) { return reinterpret_cast<Cursor*>(c); }
+Tabela* DaTabela(sqlite3_vtab* v) { return static_cast<Tabela*>(v); }
+Cursor* DoCursor(sqlite3_vtab_cursor* c) { return static_cast<Cursor*>(c); }
 
 // Keeps a failure for the statement's caller and gives SQLite its text.
 int Falhou(Tabela* t, std::exception_ptr erro, const std::string& texto) {
   t->conexao->erroInterno = std::move(erro);
-  sqlite3_free(t->base.zErrMsg);
-  t->base.zErrMsg = sqlite3_mprintf("%s", texto.c_str());
+  sqlite3_free(t->zErrMsg);
+  t->zErrMsg = sqlite3_mprintf("%s", texto.c_str());
   return SQLITE_ERROR;
 }
 
@@ -249,7 +250,7 @@ int Conectar(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_
       if (info->campos[i].tipo != TipoCampo::Memo && info->campos[i].tipo != TipoCampo::LongBinary)
         t->colunasChave.push_back(static_cast<int>(i));
   }
-  *saida = &t.release()->base;
+  *saida = t.release();
   return SQLITE_OK;
 }
 
@@ -311,7 +312,7 @@ int MelhorIndice(sqlite3_vtab* v, sqlite3_index_info* info) {
 }
 
 int AbrirCursor(sqlite3_vtab*, sqlite3_vtab_cursor** saida) {
-  *saida = &std::make_unique<Cursor>().release()->base;  // SQLite owns it until FecharCursor
+  *saida = std::make_unique<Cursor>().release();  // SQLite owns it until FecharCursor
   return SQLITE_OK;
 }
 
