@@ -511,8 +511,7 @@ std::shared_ptr<const InfoTabela> Conexao::VinculoPorId(long id) const {
 }
 
 void Conexao::GarantirVinculo(const InfoTabela& vinculo) {
-  if (!ServidorOdbcAtual())
-    sql::FalharOdbc("A tabela vinculada '" + vinculo.nome + "' depende de uma conexão ODBC, que não está disponível.");
+  Servidor(vinculo);  // fails now, naming the link, when no transport is installed
   if (vinculo.campos.empty())
     sql::FalharOdbc("A tabela vinculada '" + vinculo.nome + "' não tem campos registrados: atualize o vínculo.");
   long& id = idsVinculos_[Assinatura(vinculo)];
