@@ -6,29 +6,13 @@
 #include "plataforma/Texto.h"
 
 namespace ModuloIntegrado {
-namespace {
-
-bool Utf8Valido(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int seguintes = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (seguintes < 0) return false;
-    for (int k = 1; k <= seguintes; ++k)
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += seguintes + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::vector<std::string>> LerLinhasArquivo(std::string_view caminho) {
   std::ifstream f{std::string(caminho), std::ios::binary};
   if (!f) return std::nullopt;
   const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   if (f.bad()) return std::nullopt;
-  const std::string texto = Utf8Valido(bytes) ? bytes : plataforma::DeWindows1252(bytes);
+  const std::string texto = plataforma::Utf8Valido(bytes) ? bytes : plataforma::DeWindows1252(bytes);
   std::vector<std::string> linhas;
   size_t inicio = 0;
   while (inicio < texto.size()) {

@@ -1,5 +1,6 @@
 #include "plataforma/IniTexto.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 #include <utility>
@@ -171,41 +172,8 @@ std::string_view AteNul(std::string_view s) {
 
 bool EhUtf8(std::string_view s) {
   if (s.starts_with(kMarcaUtf8)) return true;
-  bool multiplos = false;
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t n;
-    char32_t c;
-    if (b >= 0xC2 && b <= 0xDF) {
-      n = 1;
-      c = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      n = 2;
-      c = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      n = 3;
-      c = b & 0x07;
-    } else {
-      return false;
-    }
-    for (size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return false;
-      const auto seguinte = static_cast<unsigned char>(s[i + k]);
-      if ((seguinte & 0xC0) != 0x80) return false;
-      c = (c << 6) | (seguinte & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
-    if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
-      return false;
-    multiplos = true;
-    i += n + 1;
-  }
-  return multiplos;
+  const bool multiplos = std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return multiplos && Utf8Valido(s);
 }
 
 bool MesmoNome(std::string_view a, std::string_view b, bool utf8) {

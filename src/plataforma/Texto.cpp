@@ -91,6 +91,29 @@ long Len(std::string_view s) {
   return n;
 }
 
+bool Utf8Valido(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = TamanhoSequencia(s, i, nullptr);
+    if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Utf8Reparado(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = TamanhoSequencia(s, i, nullptr);
+    if (n == 1 && static_cast<unsigned char>(s[i]) >= 0x80)
+      r += "\xEF\xBF\xBD";
+    else
+      r.append(s.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
 std::u32string DecodificarUtf8(std::string_view s) {
   std::u32string r;
   r.reserve(s.size());

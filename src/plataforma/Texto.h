@@ -13,6 +13,11 @@ namespace plataforma {
 long Len(std::string_view s);
 std::u32string DecodificarUtf8(std::string_view s);
 std::string CodificarUtf8(char32_t c);
+// True when every byte belongs to a well-formed sequence (no overlong forms,
+// surrogates or code points past U+10FFFF).
+bool Utf8Valido(std::string_view s);
+// The text with each byte that belongs to no valid sequence replaced by U+FFFD.
+std::string Utf8Reparado(std::string_view s);
 
 // Left/Right/Mid count characters; a negative length or a start below 1 is error 5.
 std::string Left(std::string_view s, long n);

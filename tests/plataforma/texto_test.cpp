@@ -59,6 +59,30 @@ TEST(Texto, BytesInvalidosNaoQuebram) {
   EXPECT_EQ(UCase(ruim), "A\xFF\xC3" "B");
 }
 
+TEST(Texto, Utf8ValidoRecusaFormasMalFeitas) {
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    bool valido;
+    std::string reparado;
+  };
+  const Caso casos[] = {
+      {"vazio", "", true, ""},
+      {"ascii", "abc", true, "abc"},
+      {"acentos", "Ação", true, "Ação"},
+      {"quatro bytes", "\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
+      {"windows-1252", "A\xe7\xe3o", false, "A\uFFFD\uFFFDo"},
+      {"sequência cortada no fim", "a\xC3", false, "a\uFFFD"},
+      {"forma longa", "\xC0\xAF", false, "\uFFFD\uFFFD"},
+      {"surrogate", "\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},
+      {"além de U+10FFFF", "\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Utf8Valido(c.bytes), c.valido) << c.nome;
+    EXPECT_EQ(Utf8Reparado(c.bytes), c.reparado) << c.nome;
+  }
+}
+
 TEST(Texto, ArgumentosInvalidosSaoErro5) {
   for (auto f : {+[] { Left("a", -1); }, +[] { Mid("a", 0); }, +[] { Space(-1); },
                  +[] { Chr(256); }, +[] { Asc(""); }, +[] { InStr(0, "a", "a"); }}) {

@@ -13,27 +13,6 @@ using interno::IgualSemCaixa;
 bool InicioNome(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool ParteNome(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
 
-size_t TamanhoUtf8(std::string_view s, size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  size_t n;
-  unsigned v;
-  if (b0 < 0x80) return 1;
-  if ((b0 & 0xE0) == 0xC0) { n = 2; v = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { n = 3; v = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { n = 4; v = b0 & 0x07; }
-  else return 0;
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (b & 0x3F);
-  }
-  if ((n == 2 && v < 0x80) || (n == 3 && v < 0x800) || (n == 4 && v < 0x10000) || v > 0x10FFFF ||
-      (v >= 0xD800 && v <= 0xDFFF))
-    return 0;
-  return n;
-}
-
 [[noreturn]] void FalhaSintaxe(std::string_view sql) {
   throw ErroJet(jet::SintaxeExpressao, {Utf8Reparado(sql.substr(0, 200))});
 }
@@ -65,30 +44,6 @@ size_t FimExterno(std::string_view sql, const std::string& maiusc, size_t abre, 
 
 bool Token::Eh(std::string_view palavra) const {
   return tipo == TipoToken::Nome && IgualSemCaixa(texto, palavra);
-}
-
-bool Utf8Valido(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = TamanhoUtf8(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-std::string Utf8Reparado(std::string_view s) {
-  std::string r;
-  for (size_t i = 0; i < s.size();) {
-    const size_t n = TamanhoUtf8(s, i);
-    if (n == 0) {
-      r += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      r.append(s.substr(i, n));
-      i += n;
-    }
-  }
-  return r;
 }
 
 std::vector<Token> Tokenizar(std::string_view sql) {

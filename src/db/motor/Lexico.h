@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plataforma/Texto.h"
+
 namespace motor::sql {
 
 enum class TipoToken {
@@ -33,8 +35,7 @@ struct Token {
 // bytes that are not UTF-8 and for characters that Jet SQL has no use for.
 std::vector<Token> Tokenizar(std::string_view sql);
 
-bool Utf8Valido(std::string_view s);
-// Copy of `s` with every invalid byte replaced by U+FFFD, for messages.
-std::string Utf8Reparado(std::string_view s);
+using plataforma::Utf8Reparado;
+using plataforma::Utf8Valido;
 
 }  // namespace motor::sql
