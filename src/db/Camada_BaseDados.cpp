@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "db/BaseOcupada.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Valor.h"
@@ -13,12 +14,18 @@ namespace {
 constexpr const char* kTabelaConfig = "TABELA_CONFIG";
 constexpr int kSaidaFalhaBase = 3;
 
-// Runs a catalogue lookup; any failure of it means "not there".
+// Runs a catalogue lookup; a failure of it means "not there". A lock held by another
+// station is no answer at all: taking it for "not there" would have BASE_Definir treat a
+// store as Access with unit 0 and draw keys that belong to no unit, so it goes to the
+// caller, who may try again.
 template <typename F>
 bool Sondar(F&& consulta) {
   try {
     consulta();
     return true;
+  } catch (const plataforma::ErroNumerado& falha) {
+    if (camada_bd::BaseOcupada(falha.Numero())) throw;
+    return false;
   } catch (const std::exception&) {
     return false;
   }

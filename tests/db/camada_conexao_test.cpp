@@ -3,6 +3,7 @@
 // program, and what the error record keeps of a failure.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <ostream>
@@ -286,6 +287,33 @@ TEST(CamadaSondas, RespondemPeloCatalogoSemTocarNoRegistroDeErro) {
   EXPECT_EQ(camada.ErroNumero, 77);
   EXPECT_EQ(camada.ErroDescricao, "anterior");
   EXPECT_TRUE(t.Mensagens().empty());
+}
+
+// Another station holding the file for writing is no answer of the catalogue: the probe
+// passes the lock failure on instead of saying "not there", so that BASE_Definir never
+// takes a store for one without settings (engine Access, unit 0).
+TEST(CamadaSondas, BaseBloqueadaPorOutraEstacaoNaoEhTabelaAusente) {
+  BaseTemporaria t;
+  const std::string caminho = t.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_CONFIG (MINHA_UN SMALLINT, VERSAO TEXT(10))",
+                                                    "INSERT INTO TABELA_CONFIG VALUES (7, '3')"});
+  Camada_BaseDados camada;
+  camada.BASE_Definir(caminho, testes::kSenhaBase, true);
+  ASSERT_EQ(camada.MinhaUN, 7);
+
+  sqlite3* outra = nullptr;
+  ASSERT_EQ(sqlite3_open(caminho.c_str(), &outra), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outra, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const long numero = testes::NumeroDoErro([&] { (void)camada.Existe_Tabela("TABELA_CONFIG"); });
+  EXPECT_TRUE(numero == 3218 || numero == 3260) << numero;
+  camada.MinhaUN = 0;
+  EXPECT_NE(testes::NumeroDoErro([&] { camada.BASE_Definir(caminho, testes::kSenhaBase, true); }), 0);
+  EXPECT_EQ(camada.MinhaUN, 0);  // not read, and not made up either
+  sqlite3_exec(outra, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(outra);
+
+  camada.BASE_Definir(caminho, testes::kSenhaBase, true);
+  EXPECT_TRUE(camada.Existe_Tabela("TABELA_CONFIG"));
+  EXPECT_EQ(camada.MinhaUN, 7);
 }
 
 TEST(CamadaInstancia, GlobalEhUmaSoEComecaVazia) {
