@@ -1,5 +1,6 @@
 #include "db/ScriptJet.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "db/Camada_BaseDados.h"
@@ -90,8 +91,12 @@ class FilaEstrutura {
   // Runs what is queued; a stop is thrown naming the line of the request it stopped on.
   void Executar(std::string_view nome) {
     if (linhasTabela_.empty() && linhasCampo_.empty() && linhasIndice_.empty()) return;
+    camada_.Erro_Limpar();
     camada_.ESTRUTURA_Executar(false);
-    const int linha = LinhaDaParada();
+    int linha = LinhaDaParada();
+    // A stop after every list ran (refreshing the links of a SQL Server store) leaves no
+    // request behind to point at: it belongs to the last statement queued.
+    if (linha == 0 && camada_.ErroNumero != 0) linha = UltimaLinha();
     linhasTabela_.clear();
     linhasCampo_.clear();
     linhasIndice_.clear();
@@ -106,6 +111,13 @@ class FilaEstrutura {
   }
 
  private:
+  int UltimaLinha() const {
+    int linha = 0;
+    for (const std::vector<int>* l : {&linhasTabela_, &linhasCampo_, &linhasIndice_})
+      if (!l->empty()) linha = std::max(linha, l->back());
+    return linha;
+  }
+
   int LinhaDaParada() {
     const std::pair<std::vector<Camada_BaseDados_Estrutura>*, std::vector<int>*> listas[] = {
         {&camada_.EstruturaTabela, &linhasTabela_},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
 #include "fixtures/RegistroTemporario.h"
@@ -7,6 +10,8 @@
 #include "fixtures/LojaTeste.h"
 #include "fixtures/NumeroDoErro.h"
 #include "fixtures/PastaTemporaria.h"
+#include "fixtures/ServidorSqliteOdbc.h"
+#include "motor_pasta_temporaria.h"
 
 namespace {
 
@@ -90,6 +95,40 @@ TEST(ScriptJet, AStoreScriptChangesTheSchemaAsTheSuiteDoes) {
   EXPECT_TRUE(camada.Existe_Tabela("U"));
   EXPECT_TRUE(camada.EstruturaCampo.empty());
   EXPECT_TRUE(registro.Mensagens().empty());
+}
+
+// On a store kept on SQL Server every run ends by refreshing the links; a link that can
+// no longer be refreshed (its server table is gone) stops the script, never "done".
+TEST(ScriptJet, ALinkThatCannotBeRefreshedStopsTheScript) {
+  testes::PastaMotor pasta;
+  testes::RegistroTemporario registro;
+  const std::string servidorArquivo = pasta.Sqlite3("SERVIDOR.db", "CREATE TABLE TABELA_CONFIG (SENHA NVARCHAR(10))");
+  const std::string connect = "ODBC;DRIVER={SQLite3};Database=" + servidorArquivo + ";NoCreat=1";
+  auto servidor = std::make_shared<testes::ServidorComRegistro>();
+  motor::DefinirServidorOdbc(servidor);
+  struct Remover {
+    ~Remover() { motor::DefinirServidorOdbc(nullptr); }
+  } remover;
+  const std::string caminho = pasta.Criar("ZARVO.MDB", {});
+  {
+    auto base = motor::OpenDatabase(caminho);
+    motor::TableDef config = base->CreateTableDef("TABELA_CONFIG", 131072, "TABELA_CONFIG", connect);
+    base->TableDefs().Append(config);
+  }
+  Camada_BaseDados camada;
+  camada.BASE_Definir(caminho, "", true);
+  ASSERT_EQ(camada.TipoBancoDados, Camada_BaseDados::kSqlServer);
+  db::ExecutarScriptLoja(camada, "CREATE TABLE TABELA_T (A LONG);\n", "a.sql");
+  ASSERT_TRUE(camada.Existe_Tabela("TABELA_T"));
+
+  testes::LerNoArquivoSqlite(servidorArquivo, "DROP TABLE TABELA_T");
+  try {
+    db::ExecutarScriptLoja(camada, "CREATE TABLE TABELA_U (A LONG);\n\nCREATE INDEX ID_A ON TABELA_U (A);\n", "c.sql");
+    FAIL() << "deveria falhar";
+  } catch (const plataforma::ErroNumerado& e) {
+    EXPECT_NE(e.Numero(), 0);
+    EXPECT_EQ(e.Descricao().rfind("c.sql:3: ", 0), 0u) << e.Descricao();
+  }
 }
 
 }  // namespace
