@@ -71,6 +71,16 @@ std::unique_ptr<Interface> TrocarInterface(std::unique_ptr<Interface> nova) {
   return anterior;
 }
 
+namespace {
+std::string& Titulo() {
+  static std::string titulo = kTituloAplicacao;
+  return titulo;
+}
+}  // namespace
+
+const std::string& TituloAplicacao() { return Titulo(); }
+void DefinirTituloAplicacao(std::string titulo) { Titulo() = std::move(titulo); }
+
 int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) {
   const int resposta = InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
   EncerrarSePedido();

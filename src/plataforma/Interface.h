@@ -19,8 +19,11 @@ constexpr int vbOK = 1;
 constexpr int vbCancel = 2;
 constexpr int vbRetry = 4;
 
-// Title of the application, used when a message names none.
+// Title of the application, used when a message names none: the name of the command
+// that runs, which each command other than the print job sets when it starts.
 inline constexpr const char* kTituloAplicacao = "imprime-orcamento";
+const std::string& TituloAplicacao();
+void DefinirTituloAplicacao(std::string titulo);
 
 class Interface {
  public:
@@ -56,7 +59,7 @@ std::unique_ptr<Interface> EscolherInterface();
 
 // Shortcut for the common message box.
 int MsgBox(const std::string& texto, Icone icone = Icone::Nenhum, Botoes botoes = Botoes::OK,
-           const std::string& titulo = kTituloAplicacao);
+           const std::string& titulo = TituloAplicacao());
 void DoEvents();
 
 // Asks the program to end with `codigoSaida` once control is back in the program's own

@@ -4,6 +4,7 @@
 // settings file under a read-only file, a full disk, writers killed in the middle and
 // writers running at once.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -242,6 +243,24 @@ TEST_F(ZarvoConfigBase, RecusaNaoTocaNaBase) {
   const Execucao ausente = Rodar({"--base", (pasta / "NADA.MDB").string(), "definir", "TABELA_CONFIG", "UF", "SP"});
   EXPECT_EQ(ausente.status, 3);
   EXPECT_FALSE(fs::exists(pasta / "NADA.MDB"));
+}
+
+// Another station writing to the store when the switch is saved: its writer shows the
+// failure and goes on, so the value read back decides, and the run fails with status 3.
+TEST_F(ZarvoConfigBase, SwitchQueNaoChegouABaseFalhaComStatus3) {
+  ASSERT_EQ(RodarBase({"mostrar"}).status, 0);  // the settings row and switches exist
+  sqlite3* outra = nullptr;
+  ASSERT_EQ(sqlite3_open(base.c_str(), &outra), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Execucao e = RodarBase({"definir", "Tabela_Habilita", "UsaFrete", "SIM"});
+  sqlite3_exec(outra, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(outra);
+  EXPECT_EQ(e.status, 3) << e.saida;
+  EXPECT_NE(e.erros.find("[zarvo-config]"), std::string::npos) << e.erros;
+  EXPECT_NE(e.erros.find("o valor \"SIM\" não foi gravado na base de dados"), std::string::npos) << e.erros;
+  EXPECT_EQ(e.saida, "");
+  EXPECT_EQ(plataforma::CStr(Valor("SELECT habilitado FROM Tabela_Habilita WHERE Codigo = 9027 AND Funcionario = 0")),
+            "False");
 }
 
 // --- the settings file when things go wrong ---

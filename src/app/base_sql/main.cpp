@@ -18,6 +18,7 @@
 #include "db/motor/Database.h"
 #include "db/motor/ServidorUnixOdbc.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Interface.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ void Executar(const Pedido& pedido) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plataforma::DefinirTituloAplicacao("zarvo-base-sql");
   motor::DefinirServidorOdbc(motor::CriarServidorUnixOdbc());
   try {
     Executar(LerLinhaDeComando(argc, argv));

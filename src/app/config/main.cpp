@@ -28,6 +28,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Ini.h"
+#include "plataforma/Interface.h"
 #include "plataforma/IniTexto.h"
 
 namespace {
@@ -332,7 +333,20 @@ int DefinirBase(const std::string& caminho, const std::string& tabela, const std
               << " - " << falha->Descricao() << "\n";
     return kSaidaFalha;
   }
+  // A switch's writer shows its own failure and carries on, so only reading the value
+  // back tells whether it reached the database.
+  std::string gravado;
+  {
+    const ModuloIntegrado::configBASE c;
+    gravado = ModuloIntegrado::TextoDaConfiguracao(c, *achada);
+  }
   FecharBase();
+  if (gravado != valor) {
+    std::cerr << "zarvo-config: o valor \"" << valor << "\" não foi gravado na base de dados " << caminho
+              << " (lido de volta: \"" << gravado
+              << "\"); outra estação pode estar gravando nela. Tente de novo.\n";
+    return kSaidaFalha;
+  }
   std::cout << "[" << achada->tabela << "] " << achada->nome << "=" << valor << "\n";
   return kSaidaOk;
 }
@@ -340,6 +354,7 @@ int DefinirBase(const std::string& caminho, const std::string& tabela, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+  plataforma::DefinirTituloAplicacao("zarvo-config");
   ModuloIntegrado::NomeArquivoINI() = std::string(kArquivo);
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& a : args) {

@@ -11,6 +11,7 @@
 
 #include "app/importar_mdb/FalhaImportacao.h"
 #include "app/importar_mdb/Importacao.h"
+#include "plataforma/Interface.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void MostrarProgresso(const importar_mdb::Progresso& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plataforma::DefinirTituloAplicacao("importar-mdb");
   Pedido pedido;
   try {
     pedido = LerLinhaDeComando(argc, argv);
