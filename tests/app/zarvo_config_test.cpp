@@ -106,8 +106,13 @@ TEST_F(ZarvoConfig, DefinirGravaNoFormatoDoArquivoOuRecusaSemMudarNada) {
       {"Windows-1252 fica Windows-1252", windows, {"definir", "operação", "MODO", "NAO"}, 0,
        plataforma::ParaWindows1252("[Operação]\r\nModo=NAO\r\n")},
       {"UTF-8 fica UTF-8", utf8, {"definir", "Operação", "Modo", "NAO"}, 0, "[Operação]\nModo=NAO\n"},
-      {"chave nova na secao acentuada", utf8, {"definir", "Operação", "Misto", "SIM"}, 0,
-       "[Operação]\nModo=SIM\nMisto=SIM\n"},
+      {"chave nova na secao acentuada", utf8, {"definir", "Operação", "Aguarde", "SIM"}, 0,
+       "[Operação]\nModo=SIM\nAguarde=SIM\n"},
+      // On-line and mixed mode are never saved together: the writer saves Misto as NAO
+      // while Modo is on, and turning Modo on saves Misto off with it.
+      {"misto com modo ligado", utf8, {"definir", "Operação", "Misto", "SIM"}, 4, ""},
+      {"modo ligado desliga o misto", "[Operação]\nModo=NAO\nMisto=SIM\n", {"definir", "Operação", "Modo", "SIM"},
+       0, "[Operação]\nModo=SIM\nMisto=NAO\n"},
       {"hora HH:MM", utf8, {"definir", "Nota Fiscal", "HFinicial", "09:30"}, 0,
        "[Operação]\nModo=SIM\n[Nota Fiscal]\nHFinicial=09:30\n"},
       {"nao minusculo", windows, {"definir", "Operação", "Modo", "nao"}, 4, ""},

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,15 +83,22 @@ struct Chave {
   const ChaveGravada* gravada = nullptr;  // null for a bloqueto line
   int linha = -1;
   std::string secao, chave;
+  void (configINI::*salvar)() = nullptr;  // the first writer that saves the key
 };
 
 std::vector<Chave> Chaves() {
   std::vector<Chave> r;
   for (const auto& gravador : ModuloIntegrado::Gravadores()) {
     if (gravador.nome == "SalvarPendencia") continue;
-    for (const ChaveGravada& k : gravador.chaves) r.push_back({&k, -1, std::string(k.secao), std::string(k.chave)});
+    for (const ChaveGravada& k : gravador.chaves) {
+      // A key saved by two writers ("F8Selecionar") is listed once.
+      const bool repetida = std::any_of(r.begin(), r.end(), [&](const Chave& c) {
+        return c.secao == k.secao && c.chave == k.chave;
+      });
+      if (!repetida) r.push_back({&k, -1, std::string(k.secao), std::string(k.chave), gravador.salvar});
+    }
   }
-  for (int n = 0; n <= 5; ++n) r.push_back({nullptr, n, "Imprime Bloqueto", "Linha" + std::to_string(n)});
+  for (int n = 0; n <= 5; ++n) r.push_back({nullptr, n, "Imprime Bloqueto", "Linha" + std::to_string(n), nullptr});
   return r;
 }
 
@@ -149,14 +157,18 @@ class PastaRascunho {
   std::filesystem::path caminho_;
 };
 
-// Points the settings folder elsewhere while it lives, and back to where it was.
+// Points the settings folder, and the program folder where the writers keep
+// "Propag.ini", elsewhere while it lives, and back to where they were.
 class PastaWindowsDesviada {
  public:
-  explicit PastaWindowsDesviada(const std::filesystem::path& outra) : real_(plataforma::PastaWindows()) {
+  explicit PastaWindowsDesviada(const std::filesystem::path& outra)
+      : real_(plataforma::PastaWindows()), programa_(ModuloIntegrado::CaminhoPrograma()) {
     ::setenv("ZARVO_PASTA_WINDOWS", outra.c_str(), 1);
+    ModuloIntegrado::CaminhoPrograma() = (outra / "").string();
   }
   ~PastaWindowsDesviada() {
     ::setenv("ZARVO_PASTA_WINDOWS", real_.c_str(), 1);
+    ModuloIntegrado::CaminhoPrograma() = programa_;
     ModuloIntegrado::LiberarLinhasBloqueto();
   }
   PastaWindowsDesviada(const PastaWindowsDesviada&) = delete;
@@ -164,11 +176,19 @@ class PastaWindowsDesviada {
 
  private:
   std::filesystem::path real_;
+  std::string programa_;
 };
 
-// The value as a new load would see it, found on a copy of the station's files in a
-// scratch folder: the real reader decides, and the real file is not touched.
-std::optional<std::string> LidoDeVolta(const Chave& k, const std::string& valor) {
+// What saving the value through the key's writer gives, found on a copy of the station's
+// files in a scratch folder: the value a new load reads back, and the other keys of that
+// writer that its rules change with it (SalvarCFG saves "Misto" as "NAO" while "Modo"
+// is on). The real reader and writer decide; the real files are not touched.
+struct Efeito {
+  std::string lido;
+  std::vector<std::pair<const Chave*, std::string>> outras;
+};
+
+std::optional<Efeito> EfeitoNaCopia(const std::vector<Chave>& chaves, const Chave& k, const std::string& valor) {
   const PastaRascunho copia;
   if (!copia.Criada()) return std::nullopt;
   for (const std::string& arquivo : {std::string(kArquivo), ArquivoDaChave(k)}) {
@@ -178,10 +198,34 @@ std::optional<std::string> LidoDeVolta(const Chave& k, const std::string& valor)
       return std::nullopt;
   }
   const PastaWindowsDesviada desvio(copia.Caminho());
+  std::vector<std::string> antes;
+  {
+    configINI c;
+    for (const Chave& outra : chaves) antes.push_back(Valor(c, outra));
+  }
   if (!plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) return std::nullopt;
   ModuloIntegrado::LiberarLinhasBloqueto();
+  if (k.salvar) {
+    configINI c;
+    (c.*k.salvar)();
+    ModuloIntegrado::LiberarLinhasBloqueto();
+  }
+  Efeito r;
   configINI c;
-  return Valor(c, k);
+  r.lido = Valor(c, k);
+  for (size_t i = 0; i < chaves.size(); ++i) {
+    const Chave& outra = chaves[i];
+    if (&outra == &k || outra.salvar != k.salvar || !k.salvar) continue;
+    if (std::string depois = Valor(c, outra); depois != antes[i]) r.outras.emplace_back(&outra, std::move(depois));
+  }
+  return r;
+}
+
+bool GravarNoArquivo(const Chave& k, const std::string& valor) {
+  if (plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) return true;
+  std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(ArquivoDaChave(k)).string()
+            << " (arquivo somente leitura, disco cheio ou pasta inexistente).\n";
+  return false;
 }
 
 int Definir(const std::string& secao, const std::string& chave, const std::string& valor) {
@@ -195,22 +239,25 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
               << "\" não é uma configuração da estação. Use \"zarvo-config mostrar\" para ver as chaves.\n";
     return kSaidaRecusado;
   }
-  const std::optional<std::string> lido = LidoDeVolta(*achada, valor);
-  if (!lido) {
+  const std::optional<Efeito> efeito = EfeitoNaCopia(chaves, *achada, valor);
+  if (!efeito) {
     std::cerr << "zarvo-config: não foi possível conferir o valor numa cópia do arquivo.\n";
     return kSaidaFalha;
   }
-  if (*lido != valor) {
+  if (efeito->lido != valor) {
     std::cerr << "zarvo-config: o valor \"" << valor << "\" não seria lido de volta como foi dado (seria lido como \""
-              << *lido << "\"). Nada foi gravado.\n";
+              << efeito->lido << "\"). Nada foi gravado.\n";
     return kSaidaRecusado;
   }
-  if (!plataforma::GravarPerfil(achada->secao, achada->chave, valor, ArquivoDaChave(*achada))) {
-    std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(ArquivoDaChave(*achada)).string()
-              << " (arquivo somente leitura, disco cheio ou pasta inexistente). Nada mudou.\n";
+  if (!GravarNoArquivo(*achada, valor)) {
+    std::cerr << "zarvo-config: nada mudou.\n";
     return kSaidaFalha;
   }
   std::cout << "[" << achada->secao << "] " << achada->chave << "=" << valor << "\n";
+  for (const auto& [outra, texto] : efeito->outras) {
+    if (!GravarNoArquivo(*outra, texto)) return kSaidaFalha;
+    std::cout << "[" << outra->secao << "] " << outra->chave << "=" << texto << "\n";
+  }
   return kSaidaOk;
 }
 
