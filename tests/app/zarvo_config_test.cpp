@@ -30,6 +30,7 @@
 #include "fixtures/LojaTeste.h"
 #include "fixtures/PastaTemporaria.h"
 #include "fixtures/ZarvoIniCompleto.h"
+#include "plataforma/Ini.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Valor.h"
 
@@ -398,6 +399,28 @@ TEST_F(ZarvoConfigFalhas, GravadorMortoNoMeioDeixaOArquivoInteiro) {
     ASSERT_TRUE(agora == com7 || agora == com12) << "round " << i << ": the file is neither the old nor the new one";
   }
   EXPECT_GT(mortos, 0);
+
+  // A save loop killed at random moments: one zarvo-config run spends most of its time
+  // checking the value, so the loop is what lands kills inside the replacement itself.
+  int mudancas = 0;
+  std::string anterior = LerBytes(ini);
+  for (int i = 0; i < 40; ++i) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("ZARVO_PASTA_WINDOWS", estacao.c_str(), 1);
+      for (int n = 0;; ++n) plataforma::GravarPerfil("Imprime Bobina", "SaltarLinhas", n % 2 ? "12" : "7", "ZARVO.INI");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(espera(gerador)));
+    ::kill(pid, SIGKILL);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+    const std::string agora = LerBytes(ini);
+    ASSERT_TRUE(agora == com7 || agora == com12) << "loop " << i << ": the file is neither the old nor the new one";
+    if (agora != anterior) ++mudancas;
+    anterior = agora;
+  }
+  EXPECT_GT(mudancas, 0);  // the loop did save between kills
   // The next save clears what the killed writers left next to the file.
   ASSERT_EQ(Definir("Imprime Bobina", "SaltarLinhas", "7").status, 0);
   EXPECT_TRUE(LerBytes(ini) == com7);
