@@ -1,7 +1,8 @@
 // The advertisement lines of the station: "Propag.ini" in the suite's program folder,
-// one line of text each, Windows-1252 on disk, the list ending at the first blank line.
+// one line of text each, the list ending at the first blank line; Windows-1252 on disk as
+// the suite keeps it, or UTF-8 for a file that a Linux editor saved so, which stays UTF-8.
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "config/Arquivos.h"
@@ -9,10 +10,13 @@
 #include "config/configINI.h"
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Erro.h"
+#include "plataforma/IniTexto.h"
 #include "plataforma/Texto.h"
 
 namespace ModuloIntegrado {
 namespace {
+
+constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
 
 // One line as the platform's line input gives it: ends at CR LF, CR or LF (files
 // written on Linux end their lines with LF alone). False at the end of the file.
@@ -39,11 +43,14 @@ void configINI::LerPropagandas() {
 
   // A failure while reading ends the list; the lines already stored stay.
   try {
-    std::ifstream arquivo(caminho, std::ios::in | std::ios::binary);
-    if (!arquivo.is_open()) return;
+    std::string bytes;
+    if (!plataforma::LerArquivoInteiro(caminho, bytes)) return;
+    const bool utf8 = plataforma::ini::EhUtf8(bytes);
+    if (utf8 && bytes.starts_with(kMarcaUtf8)) bytes.erase(0, kMarcaUtf8.size());
+    std::istringstream arquivo(std::move(bytes));
     std::string bruta;
     while (LerLinha(arquivo, bruta)) {
-      std::string linha = plataforma::DeWindows1252(bruta);
+      std::string linha = utf8 ? bruta : plataforma::DeWindows1252(bruta);
       if (plataforma::EmBranco(linha)) break;
       propagandas.back() = std::move(linha);
       propagandas.emplace_back();
@@ -57,10 +64,13 @@ void configINI::GravarPropagandas() {
   // its old list rather than the first lines of the new one.
   plataforma::PularSeFalhar([&] {
     const auto& propagandas = Propagandas();
-    std::string conteudo;
+    const std::string caminho = CaminhoPrograma() + "Propag.ini";
+    std::string antes;
+    const bool utf8 = plataforma::LerArquivoInteiro(caminho, antes) && plataforma::ini::EhUtf8(antes);
+    std::string conteudo = utf8 && antes.starts_with(kMarcaUtf8) ? std::string(kMarcaUtf8) : std::string();
     for (size_t i = 0; i + 1 < propagandas.size(); ++i)
-      conteudo.append(plataforma::ParaWindows1252(propagandas[i])).append("\r\n");
-    plataforma::SubstituirArquivo(CaminhoPrograma() + "Propag.ini", conteudo);
+      conteudo.append(utf8 ? propagandas[i] : plataforma::ParaWindows1252(propagandas[i])).append("\r\n");
+    plataforma::SubstituirArquivo(caminho, conteudo);
   });
 }
 

@@ -217,6 +217,17 @@ TEST_F(GravacaoINITeste, PropagandasGravadasSemOElementoDeSobra) {
   EXPECT_EQ(estacao.LerBytes("Propag.ini"), "");
 }
 
+TEST_F(GravacaoINITeste, PropagandasDeArquivoUtf8FicamEmUtf8) {
+  estacao.GravarBytes("Propag.ini", "\xEF\xBB\xBFPromoção\nVerão\n");
+  configINI c;
+  ASSERT_EQ(Propagandas(), (std::vector<std::string>{"Promoção", "Verão", ""}));
+  Propagandas()[1] = "Inverno é aqui";
+  c.GravarPropagandas();
+  EXPECT_EQ(estacao.LerBytes("Propag.ini"), "\xEF\xBB\xBFPromoção\r\nInverno é aqui\r\n");
+  configINI d;
+  EXPECT_EQ(Propagandas(), (std::vector<std::string>{"Promoção", "Inverno é aqui", ""}));
+}
+
 TEST_F(GravacaoINITeste, PropagandasQueNaoSePodemGravarFicamComoEstavam) {
   if (::geteuid() == 0) GTEST_SKIP() << "root escreve mesmo em arquivos sem permissão de escrita";
   estacao.GravarBytes("Propag.ini", "ANTIGA\r\n");

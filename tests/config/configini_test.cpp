@@ -928,6 +928,9 @@ TEST_F(PropagandasTeste, LinhasAteAPrimeiraEmBrancoEUmElementoVazioNoFim) {
       {"UM\rDOIS", V{"UM", "DOIS", ""}},
       {"  com blancos  \r\n\tTAB\r\n", V{"  com blancos  ", "\tTAB", ""}},
       {"Promo\xe7\xe3o de ver\xe3o\r\n", V{"Promoção de verão", ""}},
+      // Saved by a Linux editor: UTF-8, with or without the byte order mark.
+      {"Promoção de verão\nÚltimos dias\n", V{"Promoção de verão", "Últimos dias", ""}},
+      {"\xEF\xBB\xBFPromoção\r\n", V{"Promoção", ""}},
       {"", V{""}},
       {"\r\nUM\r\n", V{""}},
   };
