@@ -33,7 +33,9 @@ void ImprimirCortado(const std::string& texto) { ImprimirBobina(Func_Cortar_Text
 void ImprimirParcelasAbertas(motor::Recordset& rs) {
   const EstadoBobina& b = Bobina();
   ImprimirBobina(b.CabecalhoParcelas);
-  rs.MoveFirst();
+  // A sale without instalments prints the header alone, as one whose instalments are
+  // all paid: there is no first row to go back to.
+  if (!rs.Eof()) rs.MoveFirst();
   int contador = 0;
   while (!rs.Eof()) {
     // An instalment without a paid value is open: it has not been paid at all.
@@ -78,7 +80,6 @@ void Func_Imprimir_Confissao_Divida(plataforma::Moeda totalCompra) {
   }
   if (ConfiguracaoBase().Crediario) {
     ImprimirParcelasAbertas(*rs);
-    FecharRegistros(rs);
     ImprimirRegua('-');
   }
   FecharRegistros(rs);

@@ -29,7 +29,11 @@ std::string RotuloCrediario() { return ConfiguracaoBase().Crediario ? "CREDIARIO
 std::string Rotulo(const Variant& especie, const Variant& descricao, Moeda prazo) {
   if (especie.IsNull()) return prazo > Moeda() ? RotuloCrediario() : std::string();
   switch (plataforma::CLng(especie)) {
-    case 0: return ConfiguracaoEstacao().BOBINAS_DescEspecieAPrazo_PDV ? TextoDe(descricao) : RotuloCrediario();
+    // A payment form without a name would leave its amount out of the breakdown while
+    // the rest adds up to the credit total: it takes the kind's own label instead.
+    case 0:
+      return ConfiguracaoEstacao().BOBINAS_DescEspecieAPrazo_PDV && Presente(descricao) ? TextoDe(descricao)
+                                                                                         : RotuloCrediario();
     case 1: return "CHEQUE-PRE";
     case 2: return "CARTAO";
     default: return {};

@@ -264,5 +264,31 @@ TEST_F(Prazos, RowsThatDoNotAddUpOrNoRowsPrintNothing) {
   EXPECT_EQ(Linhas(), (V{Brancos(8 + 12) + "CARTAO" + Brancos(18) + "7,00"}));
 }
 
+
+TEST_F(Prazos, AKindZeroFormWithoutANameTakesTheKindsLabel) {
+  const struct {
+    const char* descricao;
+    bool crediario;
+    const char* rotulo;
+  } casos[] = {{"NULL", true, "CREDIARIO"}, {"'   '", true, "CREDIARIO"}, {"NULL", false, "CADERNO"}};
+  for (const auto& c : casos) {
+    plataforma::Globais::Reiniciar();
+    NomeArquivoINI() = "ZARVO.INI";
+    loja.Executar({std::string("UPDATE TABELA_PGTO SET Descricao = ") + c.descricao + " WHERE CODIGO = 3",
+                   "DELETE FROM Tabela_Habilita WHERE Codigo = 9002"});
+    if (!c.crediario)
+      loja.Executar({"INSERT INTO Tabela_Habilita (Codigo, Funcionario, habilitado) VALUES (9002, 0, FALSE)"});
+    AbrirReduzido(40);
+    LinkOrcamento() = 1;
+    Bobina().TotalAPrazo = Moeda::DeInteiro(110);
+    EXPECT_TRUE(Func_Imprimir_Prazos_Especie(false, 0, false));
+    const std::string rotulo = c.rotulo;
+    EXPECT_EQ(Linhas(), (V{Brancos(12) + "CARTAO" + Brancos(17) + "40,00",
+                           Brancos(18 - rotulo.size()) + rotulo + Brancos(17) + "60,00",
+                           Brancos(18 - rotulo.size()) + rotulo + Brancos(17) + "10,00"}))
+        << c.descricao << " " << c.crediario;
+  }
+}
+
 }  // namespace
 }  // namespace testes
