@@ -35,6 +35,21 @@ std::optional<plataforma::Moeda> Dinheiro(const std::string& t) {
   }
 }
 
+// Bill numbers as an SQL list: whole numbers separated by commas, blanks allowed
+// around each.
+bool ListaDeNumeros(const std::string& t) {
+  size_t inicio = 0;
+  while (true) {
+    const size_t virgula = t.find(',', inicio);
+    std::string item = t.substr(inicio, virgula == std::string::npos ? std::string::npos : virgula - inicio);
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    if (!SoDigitos(item)) return false;
+    if (virgula == std::string::npos) return true;
+    inicio = virgula + 1;
+  }
+}
+
 }  // namespace
 
 const std::vector<std::string>& Documentos() {
@@ -101,6 +116,8 @@ Leitura LerOpcoes(const std::vector<std::string>& a) {
         if (!n) return falha("o número do movimento deve ser um número: " + *v);
         o.numero = static_cast<int32_t>(*n);
       } else if (arg == "--duplicatas") {
+        if (!ListaDeNumeros(*v))
+          return falha("as duplicatas devem ser números inteiros separados por vírgula, como 12,13: " + *v);
         o.duplicatas = *v;
       } else if (arg == "--arquivo") {
         o.arquivo = *v;

@@ -27,6 +27,7 @@
 #include "output/MPrinter.h"
 #include "output/Parcelamento.h"
 #include "output/TotaisBobina.h"
+#include "output/TotalDocumento.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Relogio.h"
@@ -52,10 +53,13 @@ constexpr const char* kAjuda =
     "(coluna LINK de TABELA_NOTA1) da base de dados CAMINHO.\n"
     "\n"
     "Documentos:\n"
-    "  teste           folha de teste: cabeçalho, régua de colunas, cliente (o da CHAVE ou o\n"
-    "                  de menor código), linhas de total, rodapé e corte; CHAVE opcional\n"
+    "  teste           folha de teste: cabeçalho, régua de colunas, cliente (o da CHAVE ou,\n"
+    "                  sem ela, o de menor código que não seja CONSUMIDOR FINAL; sem\n"
+    "                  nenhum, um cliente de exemplo), linhas de total, rodapé e corte;\n"
+    "                  CHAVE opcional\n"
     "  vale            vale troco (--tipo-vale 1) ou retorno em crédito; pede --valor\n"
-    "  canhoto         canhoto da pré-venda, orçamento ou pedido (tipo: StatusPDO ou --tipo)\n"
+    "  canhoto         canhoto da pré-venda, orçamento ou pedido; o tipo vem de --tipo\n"
+    "                  ou de StatusPDO (0 pré-venda, 1 orçamento, outro ou vazio pedido)\n"
     "  confissao       confissão de dívida com as parcelas em aberto e a declaração\n"
     "  declaracao      só a declaração de débito do cliente\n"
     "  parcelas-pagas  parcelas pagas; pede --duplicatas 12,13\n"
@@ -78,11 +82,13 @@ constexpr const char* kAjuda =
     "  --reduzido              cabeçalho só com o nome da loja, cliente sem endereço\n"
     "  --guilhotina-parcial    corte parcial no fim do documento\n"
     "  --total VALOR           total do canhoto, da confissão e do parcelamento; padrão:\n"
-    "                          a soma dos itens não cancelados\n"
+    "                          o TOTAL do recibo do orçamento (itens não cancelados com\n"
+    "                          o desconto da categoria do cliente, mais frete e acréscimo\n"
+    "                          da forma de pagamento)\n"
     "  --valor VALOR           valor do vale\n"
     "  --tipo-vale N           1 vale troco (padrão), outro número retorno em crédito\n"
     "  --tipo N                canhoto: 0 pré-venda, 1 orçamento, 2 pedido\n"
-    "  --duplicatas LISTA      números das duplicatas pagas, separados por vírgula\n"
+    "  --duplicatas LISTA      números das duplicatas pagas, separados por vírgula (12,13)\n"
     "  --arquivo CAMINHO       arquivo de mensagem (Windows-1252 ou UTF-8)\n"
     "  --total-prazo VALOR     total a prazo que as linhas de TABELA_FLUXO devem somar\n"
     "  --numero N [--tipo56]   prazos pelo número do movimento (tipo 21, ou 56)\n"
@@ -98,8 +104,8 @@ constexpr const char* kAjuda =
     "Situação de saída:\n"
     "  0  documento impresso\n"
     "  1  nada impresso: documento ou dados não encontrados, impressora não aberta,\n"
-    "     a prazo que não confere, falha durante a impressão\n"
-    "  2  linha de comando rejeitada\n"
+    "     a prazo que não confere, tabela que falta, falha durante a impressão\n"
+    "  2  linha de comando rejeitada, ou ZARVO_AGORA que não é data e hora\n"
     "  3  falha na base de dados ou na inicialização\n"
     "\n"
     "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
@@ -119,34 +125,63 @@ std::unique_ptr<motor::Recordset> Cabecalho(int32_t chave) {
   return rs;
 }
 
-// The sum of the document's items that were not cancelled.
-Moeda SomaItens(int32_t chave) {
-  auto rs = Base().OpenRecordset("SELECT VALOR, SITUACAO FROM " + Func_Prefixo_Base_PDO() +
-                                 "TABELA_NOTA2 WHERE LINK = " + std::to_string(chave));
-  Moeda soma;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const Variant situacao = rs->Fields("SITUACAO").Value();
-    const Variant valor = rs->Fields("VALOR").Value();
-    if ((situacao.IsNull() || !plataforma::CBool(situacao)) && !valor.IsNull()) soma += plataforma::CCur(valor);
-  }
-  FecharRegistros(rs);
-  return soma;
-}
-
 int32_t ChaveDe(motor::Recordset& rs, const char* campo) {
   const Variant v = rs.Fields(campo).Value();
   return v.IsNull() ? 0 : plataforma::CLng(v);
 }
 
-void BuscarCliente(motor::Recordset* cabecalho) {
-  if (cabecalho) {
-    int32_t codigo = ChaveDe(*cabecalho, "CLIENTE");
-    if (!Func_Buscar_Cliente(codigo)) throw NadaImpresso{"o cliente do documento não foi encontrado."};
-    return;
+// The first customer that prints a block on the roll (CONSUMIDOR FINAL prints none), so
+// that the test slip shows the customer's lines; when the store has none, a sample.
+void ClienteDaFolhaDeTeste() {
+  auto& rs = RsCliente();
+  rs = AbrirTabelaIndexada("TABELA_CLI", "ID_CLI");
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const Variant nome = rs->Fields("Nome").Value();
+    if (Presente(nome) && plataforma::UCase(TextoDe(nome)) != "CONSUMIDOR FINAL") return;
   }
-  RsCliente() = AbrirTabelaIndexada("TABELA_CLI", "ID_CLI");
-  if (RsCliente()->Eof()) throw NadaImpresso{"a base não tem clientes para a folha de teste."};
-  RsCliente()->MoveFirst();
+  FecharRegistros(rs);
+  rs = Base().OpenRecordset(
+      "SELECT 'CLIENTE DE TESTE' AS Nome, 0 AS Codigo, 'RUA DO TESTE' AS Endereco_Logradouro, "
+      "'100' AS Endereco_Numero, NULL AS Endereco_Complemento, 'CENTRO' AS Bairro, 'CIDADE' AS Cidade, "
+      "'UF' AS UF, '(00) 0000-0000' AS Telefone, '00000000000' AS CIC, NULL AS CNPJ, "
+      "NULL AS Endereco_Logradouro_ENT, NULL AS Endereco_Numero_Ent, NULL AS Endereco_Complemento_Ent, "
+      "NULL AS Bairro_ENT, NULL AS Cidade_ENT, NULL AS UF_ENT",
+      motor::TipoRecordset::Snapshot);
+}
+
+void BuscarCliente(motor::Recordset* cabecalho) {
+  if (!cabecalho) return ClienteDaFolhaDeTeste();
+  int32_t codigo = ChaveDe(*cabecalho, "CLIENTE");
+  if (!Func_Buscar_Cliente(codigo)) throw NadaImpresso{"o cliente do documento não foi encontrado."};
+}
+
+// The document's payment form key; 0 when it has none, as the receipt reads it.
+int32_t FormaDe(motor::Recordset& cabecalho) {
+  const Variant v = cabecalho.Fields("Formapgto").Value();
+  return Presente(v) ? plataforma::CLng(v) : 0;
+}
+
+void BuscarFormaPgto(motor::Recordset& cabecalho) {
+  int32_t forma = FormaDe(cabecalho);
+  if (!Func_Buscar_FormaPgto(forma)) throw NadaImpresso{"a forma de pagamento do documento não foi encontrada."};
+}
+
+// The total the quote receipt prints for the document, unless one was given: what the
+// customer was charged, so that the stub, the confession and the plan agree with the
+// receipt and with the sale's credit rows.
+Moeda TotalDoDocumento(const bobina::Opcoes& o, motor::Recordset& cabecalho) {
+  if (o.total) return *o.total;
+  BuscarCliente(&cabecalho);
+  BuscarFormaPgto(cabecalho);
+  return Func_Total_Documento(cabecalho);
+}
+
+// StatusPDO as the documents read it: 0 pre-sale, 1 quote, anything else (empty too) an
+// order.
+int16_t TipoDoDocumento(const Variant& status) {
+  if (!Presente(status)) return 2;
+  const int32_t tipo = plataforma::CLng(status);
+  return tipo == 0 || tipo == 1 ? static_cast<int16_t>(tipo) : 2;
 }
 
 void BuscarFuncionario(motor::Recordset& cabecalho) {
@@ -195,20 +230,19 @@ void Imprimir(const bobina::Opcoes& o, motor::Recordset* cabecalho) {
     return;
   }
   motor::Recordset& c = *cabecalho;
-  const int32_t chave = *o.chave;
   const int32_t numero = ChaveDe(c, "Numero");
   const Variant dia = c.Fields("Dia").Value();
   const plataforma::Data momento = dia.IsNull() ? plataforma::Now() : plataforma::CDate(dia);
-  const auto total = [&] { return o.total ? *o.total : SomaItens(chave); };
   if (d == "vale") {
     Func_Imprimir_Vale_Troco(numero, momento);
   } else if (d == "canhoto") {
-    const int16_t tipo = o.tipo ? *o.tipo : static_cast<int16_t>(ChaveDe(c, "StatusPDO"));
-    Func_Imprimir_Canhoto_PDO(total(), numero, momento, tipo);
+    const int16_t tipo = o.tipo ? *o.tipo : TipoDoDocumento(c.Fields("StatusPDO").Value());
+    Func_Imprimir_Canhoto_PDO(TotalDoDocumento(o, c), numero, momento, tipo);
   } else if (d == "confissao") {
+    const Moeda total = TotalDoDocumento(o, c);
     BuscarCliente(cabecalho);
     Func_Definir_Colunas_Parcelas();
-    Func_Imprimir_Confissao_Divida(total());
+    Func_Imprimir_Confissao_Divida(total);
   } else if (d == "declaracao") {
     BuscarCliente(cabecalho);
     Func_Imprimir_Declaracao_Debito();
@@ -233,16 +267,16 @@ void Imprimir(const bobina::Opcoes& o, motor::Recordset* cabecalho) {
       throw NadaImpresso{"as parcelas a prazo do documento não existem ou não somam o total a prazo informado."};
     Func_Imprimir_Rodape_Bobina();
   } else if (d == "parcelamento") {
+    const Moeda total = TotalDoDocumento(o, c);
     BuscarCliente(cabecalho);
-    int32_t forma = ChaveDe(c, "Formapgto");
-    if (forma <= 0 || !Func_Buscar_FormaPgto(forma))
-      throw NadaImpresso{"a forma de pagamento do documento não foi encontrada."};
+    if (FormaDe(c) <= 0) throw NadaImpresso{"o documento não tem forma de pagamento para parcelar."};
+    BuscarFormaPgto(c);
     if (o.pagina) {
-      Func_Imprimir_Parcelamento(total(), o.semTitulo, o.compacto, false);
+      Func_Imprimir_Parcelamento(total, o.semTitulo, o.compacto, false);
       return;
     }
     Func_Imprimir_Cabecalho_Bobina();
-    Func_Imprimir_Parcelamento(total(), o.semTitulo, o.compacto, true);
+    Func_Imprimir_Parcelamento(total, o.semTitulo, o.compacto, true);
     Func_Imprimir_Rodape_Bobina();
   }
 }
