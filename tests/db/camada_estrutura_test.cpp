@@ -263,6 +263,18 @@ TEST(CamadaEstrutura, EntradasRuinsDaoFalhaNumeradaENaoSaoMarcadas) {
        nullptr},
       {"campo com colchete", [](Camada_BaseDados& c) { c.Est_Campo_Criar("TABELA_CLIENTE", "A]B LONG", false); },
        nullptr},
+      // Names Jet refuses (3125) are refused by renames too.
+      {"tabela renomeada com ponto",
+       [](Camada_BaseDados& c) { c.Est_Tabela_AlterarNome("TABELA_CLIENTE", "TABELA.X", false); }, "TABELA.X"},
+      {"tabela renomeada sem nome", [](Camada_BaseDados& c) { c.Est_Tabela_AlterarNome("TABELA_CLIENTE", "", false); },
+       nullptr},
+      {"campo renomeado com exclamacao",
+       [](Camada_BaseDados& c) { c.Est_Campo_AlterarNome("TABELA_CLIENTE", "NOME", "NO!ME", false); }, nullptr},
+      {"campo renomeado com colchetes",
+       [](Camada_BaseDados& c) { c.Est_Campo_AlterarNome("TABELA_CLIENTE", "NOME", "[NOME]", false); }, nullptr},
+      {"campo renomeado com 65 letras",
+       [](Camada_BaseDados& c) { c.Est_Campo_AlterarNome("TABELA_CLIENTE", "NOME", std::string(65, 'N'), false); },
+       nullptr},
   };
   for (const Caso& caso : casos) {
     BaseTemporaria t;

@@ -289,6 +289,7 @@ void Field::Name(std::string novo) {
     auto& c = *conexao_;
     const interno::InfoTabela* info = c.Tabela("main", tabela_);
     if (!info || !info->Campo(nome_)) throw ErroJet(jet::ItemNaoEncontrado);
+    interno::ValidarNomeJet(novo);
     if (info->Campo(novo) && !interno::IgualSemCaixa(novo, nome_)) throw ErroJet(jet::CampoJaExiste, {novo});
     const bool vinculo = info->vinculo;
     c.EmTransacao(
@@ -334,6 +335,7 @@ void Index::Name(std::string novo) {
     auto& c = *conexao_;
     const interno::InfoTabela* info = c.Tabela("main", tabela_);
     if (!info || !info->Indice(nome_)) throw ErroJet(jet::ItemNaoEncontrado);
+    interno::ValidarNomeJet(novo);
     if (info->Indice(novo) && !interno::IgualSemCaixa(novo, nome_)) throw ErroJet(jet::IndiceJaExiste);
     c.EmTransacao(
         [&] {
@@ -370,6 +372,7 @@ void TableDef::Name(std::string novo) {
     auto& c = *conexao_;
     const interno::InfoTabela* info = c.Tabela("main", nome_);
     if (!info) throw ErroJet(jet::ItemNaoEncontrado);
+    interno::ValidarNomeJet(novo);
     const bool vinculo = info->vinculo;
     if (!interno::IgualSemCaixa(novo, nome_) && c.Tabela("main", novo)) throw ErroJet(jet::TabelaJaExiste, {novo});
     c.EmTransacao(

@@ -35,6 +35,7 @@ const char* Modelo(long numero) {
     case 3079: return "O campo especificado '|' pode referir-se a mais de uma tabela listada na cláusula FROM da sua instrução SQL.";
     case 3085: return "Função '|' não definida na expressão.";
     case 3122: return "Você tentou executar uma consulta que não inclui a expressão especificada '|' como parte de uma função agregada.";
+    case 3125: return "'|' não é um nome válido. Certifique-se de que ele não inclui caracteres inválidos ou pontuação e de que não é longo demais.";
     case 3127: return "A instrução INSERT INTO contém o seguinte nome de campo desconhecido: '|'. Certifique-se de que digitou o nome corretamente e tente a operação novamente.";
     case 3129: return "Instrução SQL inválida; esperava-se 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' ou 'UPDATE'.";
     case 3130: return "Erro de sintaxe na instrução DELETE.";

@@ -53,6 +53,7 @@ constexpr long SintaxeSelect = 3141;
 constexpr long SintaxeUpdate = 3144;
 constexpr long FalhaOdbc = 3146;
 constexpr long FalhaConexaoOdbc = 3151;
+constexpr long NomeInvalido = 3125;
 constexpr long CampoPequeno = 3163;
 constexpr long CampoNaoAtualizavel = 3164;
 constexpr long RegistroExcluido = 3167;

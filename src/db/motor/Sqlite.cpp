@@ -1,10 +1,12 @@
 #include "db/motor/Sqlite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "db/motor/ErrosJet.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
@@ -36,6 +38,14 @@ std::string Minusculas(std::string_view s) {
 }
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) { return plataforma::IgualSemCaixaAscii(a, b); }
+
+void ValidarNomeJet(std::string_view nome) {
+  const bool proibido = std::any_of(nome.begin(), nome.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '.' || c == '!' || c == '`' || c == '[' || c == ']';
+  });
+  if (nome.empty() || nome.front() == ' ' || proibido || plataforma::Len(nome) > 64)
+    throw ErroJet(jet::NomeInvalido, {std::string(nome)});
+}
 
 std::string Apostrofos(std::string_view texto) {
   std::string r = "'";

@@ -29,6 +29,9 @@ std::string Aspas(std::string_view nome);
 std::string Maiusculas(std::string_view s);
 std::string Minusculas(std::string_view s);
 bool IgualSemCaixa(std::string_view a, std::string_view b);
+// Jet's rule for the name of a table, field or index: 1 to 64 characters, not starting
+// with a blank, without control characters, ".", "!", "`", "[" or "]". Error 3125 else.
+void ValidarNomeJet(std::string_view nome);
 
 // 'text' quoted for SQLite, inner apostrophes doubled.
 std::string Apostrofos(std::string_view texto);
