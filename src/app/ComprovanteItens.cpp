@@ -10,6 +10,7 @@
 #include "db/motor/Database.h"
 #include "output/Buscas.h"
 #include "output/FormatacaoNumeros.h"
+#include "output/TotalDocumento.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Formato.h"
 #include "plataforma/Globais.h"
@@ -158,9 +159,9 @@ class ImpressaoItens {
     // Reset for each item: an item whose total cannot be computed adds nothing.
     std::string total;
     p_.Passo([&] {
-      const Moeda valor = plataforma::CCur(DoItem("VALOR"));
-      const double bruto = ComDescontoCategoria() ? (100 - c) * valor.ParaDouble() / 100 : valor.ParaDouble();
-      total = Format(ModuloIntegrado::Func_Arredondar_Valor(bruto), kMoeda);
+      const Moeda liquido = ModuloIntegrado::Func_Total_Linha_Item(plataforma::CCur(DoItem("VALOR")),
+                                                                   ComDescontoCategoria() ? c : 0.0);
+      total = Format(Variant(liquido), kMoeda);
       c_.linha.Colocar(118, AlinharDireita(total, 13));
     });
     c_.ImprimirLinhaNormalizada();

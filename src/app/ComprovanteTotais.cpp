@@ -18,6 +18,7 @@
 #include "output/FormatacaoTexto.h"
 #include "output/MPrinter.h"
 #include "output/QuebraLinhas.h"
+#include "output/TotalDocumento.h"
 #include "plataforma/Formato.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Texto.h"
@@ -143,7 +144,7 @@ class ImpressaoTotais {
     if (c_.comFormaPgto)
       p_.Passo([&] {
         const double juros = plataforma::CDbl(Campo(Aberto(ModuloIntegrado::RsFormaPgto()), "Juros"));
-        acrescimo_ = Moeda::DeDouble((frete_ + subtotal_).ParaDouble() * juros / 100);
+        acrescimo_ = ModuloIntegrado::Func_Acrescimo_Forma(subtotal_, frete_, juros);
       });
     p_.Passo([&] { total_ = subtotal_ + acrescimo_ + frete_; });
     const bool comSubtotal = total_ != subtotal_;

@@ -31,6 +31,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Relogio.h"
+#include "plataforma/Interface.h"
 #include "plataforma/Texto.h"
 
 namespace {
@@ -343,6 +344,7 @@ int Executar(const bobina::Opcoes& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plataforma::DefinirTituloAplicacao("imprime-bobina");
   const bobina::Leitura leitura = bobina::LerOpcoes(std::vector<std::string>(argv + 1, argv + argc));
   if (leitura.opcoes.ajuda) {
     std::cout << kAjuda;
