@@ -269,6 +269,29 @@ TEST_F(ZarvoConfigBase, SwitchQueNaoChegouABaseFalhaComStatus3) {
             "False");
 }
 
+// A store whose settings live on SQL Server is refused before anything is read or
+// written: the check on a copy of the file would otherwise write to the server.
+TEST_F(ZarvoConfigBase, BaseComConfiguracaoNoSqlServerEhRecusada) {
+  {
+    auto b = motor::OpenDatabase(base);
+    b->Execute("DROP TABLE TABELA_CONFIG");
+    motor::TableDef vinculo = b->CreateTableDef("TABELA_CONFIG", 131072, "dbo.TABELA_CONFIG",
+                                                "ODBC;DRIVER={SQL Server};SERVER=loja01;DATABASE=ZARVO");
+    vinculo.AppendField(motor::Field("UF", motor::TipoCampo::Text, 2));
+    b->TableDefs().Append(vinculo);
+  }
+  const std::string antes = LerBytes(base);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"mostrar"}, std::vector<std::string>{"definir", "TABELA_CONFIG", "UF", "SP"}}) {
+    const Execucao e = RodarBase(args);
+    EXPECT_EQ(e.status, 3) << args[0];
+    EXPECT_NE(e.erros.find("no SQL Server"), std::string::npos) << e.erros;
+    EXPECT_EQ(e.saida.find("[TABELA_CONFIG]"), std::string::npos) << e.saida;
+  }
+  EXPECT_TRUE(LerBytes(base) == antes);
+  EXPECT_TRUE(fs::is_empty(rascunhos));
+}
+
 // --- the settings file when things go wrong ---
 
 class ZarvoConfigFalhas : public ZarvoConfig {

@@ -74,7 +74,8 @@ constexpr std::string_view kUso =
     "vírgula \"7,5\"; horas \"HH:MM\".\n"
     "\n"
     "Saída: 0 feito; 2 uso errado; 3 o arquivo ou a base não pôde ser aberto ou\n"
-    "gravado (nada mudou); 4 chave desconhecida ou valor recusado (nada mudou).\n";
+    "gravado, ou a base guarda as configurações no SQL Server (ainda não tratado);\n"
+    "4 chave desconhecida ou valor recusado (nada mudou).\n";
 
 constexpr std::string_view kArquivo = "ZARVO.INI";
 
@@ -263,6 +264,8 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
 
 // --- the store settings of a database (--base) ---
 
+void FecharBase() { ModuloIntegrado::BasePrincipal().reset(); }
+
 // Binds the job's connection and the database layer to `caminho` and loads the store
 // identity, as the programs do before they read the store settings. A database that
 // cannot be opened, or has no store identity, ends the program with status 3.
@@ -276,8 +279,17 @@ bool AbrirBase(const std::string& caminho) {
   }
   try {
     BasePrincipal() = motor::OpenDatabase(caminho, false, false, ModuloIntegrado::Func_Conexao_Senha_Base());
-    plataforma::Globais::Obter<Camada_BaseDados>().BASE_Definir(caminho, ModuloIntegrado::Func_Conexao_Senha_Base(),
-                                                                 true);
+    Camada_BaseDados& camada = plataforma::Globais::Obter<Camada_BaseDados>();
+    camada.BASE_Definir(caminho, ModuloIntegrado::Func_Conexao_Senha_Base(), true);
+    // The check on a copy of the file would write to the server itself, which the copy
+    // still links to: such a store is refused before anything is read or written.
+    if (camada.TipoBancoDados == Camada_BaseDados::kSqlServer) {
+      std::cerr << "zarvo-config: a base de dados " << caminho
+                << " guarda as configurações da loja no SQL Server (TABELA_CONFIG vinculada); --base ainda não "
+                   "trata essas bases.\n";
+      FecharBase();
+      return false;
+    }
   } catch (const plataforma::ErroNumerado& e) {
     std::cerr << "zarvo-config: a base de dados " << caminho << " não pôde ser aberta: erro " << e.Numero() << " - "
               << e.Descricao() << "\n";
@@ -286,8 +298,6 @@ bool AbrirBase(const std::string& caminho) {
   recibo::CarregarDadosEmpresa();
   return true;
 }
-
-void FecharBase() { ModuloIntegrado::BasePrincipal().reset(); }
 
 int MostrarBase(const std::string& caminho) {
   if (!AbrirBase(caminho)) return kSaidaFalha;
