@@ -256,6 +256,12 @@ TEST_F(FidelidadeJet, FuncoesDeDataDaoDataEPredicadosDaoBooleano) {
       {"IIF(ID = 1, DATESERIAL(2020,12,25), DATESERIAL(2021,1,1))", "Date 25/12/2020"},
       {"MAX(DATESERIAL(2020,12,ID))", "Date 01/12/2020"},
       {"CDBL(DATESERIAL(2020,12,25))", "Double 44190"},
+      // Days added to or taken from a date give a date; two dates apart give days.
+      {"DATESERIAL(2020,12,25) + 1", "Date 26/12/2020"},
+      {"1 + DATESERIAL(2020,12,25)", "Date 26/12/2020"},
+      {"DATESERIAL(2020,12,25) - 1", "Date 24/12/2020"},
+      {"(#12/25/2020# - 0.5) & ''", "String 24/12/2020 12:00:00"},
+      {"DATESERIAL(2020,12,25) - #12/20/2020#", "Double 5"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.expressao);

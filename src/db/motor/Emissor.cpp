@@ -263,6 +263,13 @@ TipoExpr Emissor::CalcularTipo(const Expr& e) {
     case Expr::Tipo::Binario: {
       const std::string& op = e.texto;
       if (op == "&") return TipoExpr::Texto;
+      if (op == "+" || op == "-") {
+        // A date moved by a number of days stays a date; two dates apart are a Double.
+        const TipoExpr ta = Tipo(*e.filhos[0]), tb = Tipo(*e.filhos[1]);
+        if ((ta == TipoExpr::Data && EhNumerico(tb)) || (op == "+" && EhNumerico(ta) && tb == TipoExpr::Data))
+          return TipoExpr::Data;
+        if (op == "-" && ta == TipoExpr::Data && tb == TipoExpr::Data) return TipoExpr::Duplo;
+      }
       if (op == "+" || op == "-" || op == "*") return TipoAritmetico(Tipo(*e.filhos[0]), Tipo(*e.filhos[1]));
       if (op == "/" || op == "^") {
         return EhNumerico(Tipo(*e.filhos[0])) && EhNumerico(Tipo(*e.filhos[1])) ? TipoExpr::Duplo
