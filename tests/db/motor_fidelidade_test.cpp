@@ -456,4 +456,46 @@ TEST_F(ExternosJet, UmComandoComNoveArquivosFalhaCom3035) {
   EXPECT_EQ(NomeEm(8), "N");
 }
 
+// ---- Make-table queries
+
+// SELECT ... INTO makes its table as Jet does: each field with the type and size of the
+// column it comes from, so the new table keeps every rule of the old one.
+TEST_F(FidelidadeJet, SelectIntoCriaATabelaComOsTiposETamanhosDaOrigem) {
+  base_->Execute("INSERT INTO CONTAS (ID, NOME, V, Q, D, B) VALUES (1, 'UM', 0.1, 2, 1.5, TRUE)");
+  base_->Execute("INSERT INTO CONTAS (ID, NOME, V, Q, D, B) VALUES (2, 'DOIS', 0.2, 3, 2.5, FALSE)");
+  base_->Execute("SELECT *, V * Q AS VQ, #12/25/2020# + ID AS DIA, ID * 2 AS DOBRO, "
+                 "UCASE(NOME) & '!' AS GRITO INTO COPIA FROM CONTAS");
+  EXPECT_EQ(base_->RecordsAffected(), 2);
+  const motor::TableDef t = base_->TableDefs("COPIA");
+  const struct {
+    const char* campo;
+    motor::TipoCampo tipo;
+    long tamanho;
+  } campos[] = {
+      {"ID", motor::TipoCampo::Long, 4},         {"NOME", motor::TipoCampo::Text, 10},
+      {"V", motor::TipoCampo::Currency, 8},      {"B", motor::TipoCampo::Boolean, 1},
+      {"VQ", motor::TipoCampo::Currency, 8},     {"DIA", motor::TipoCampo::Date, 8},
+      {"DOBRO", motor::TipoCampo::Long, 4},      {"GRITO", motor::TipoCampo::Memo, 0},
+  };
+  for (const auto& c : campos) {
+    SCOPED_TRACE(c.campo);
+    EXPECT_EQ(t.Fields(c.campo).Type(), c.tipo);
+    if (c.tamanho) {
+      EXPECT_EQ(t.Fields(c.campo).Size(), c.tamanho);
+    }
+  }
+  // A row added without the Yes/No field reads No; Currency sums stay exact; the text
+  // size holds.
+  base_->Execute("INSERT INTO COPIA (ID) VALUES (3)");
+  EXPECT_EQ(Valor("COUNT(*)", "FROM COPIA WHERE B = FALSE").Tipo(), TipoValor::Long);
+  EXPECT_EQ(plataforma::CLng(Valor("COUNT(*)", "FROM COPIA WHERE B = FALSE")), 2);
+  EXPECT_EQ(Descrever(Valor("SUM(V)", "FROM COPIA HAVING SUM(V) = 0.3")), "Currency 0,3");
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("INSERT INTO COPIA (ID, NOME) VALUES (4, 'ABCDEFGHIJK')"); }), 3163);
+  EXPECT_EQ(Descrever(Valor("DIA", "FROM COPIA WHERE ID = 1")), "Date 26/12/2020");
+
+  // The table exists: a second make-table fails and leaves it as it was.
+  EXPECT_EQ(NumeroDoErro([&] { base_->Execute("SELECT * INTO COPIA FROM CONTAS"); }), 3010);
+  EXPECT_EQ(plataforma::CLng(Valor("COUNT(*)", "FROM COPIA")), 3);
+}
+
 }  // namespace

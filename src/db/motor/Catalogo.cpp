@@ -105,21 +105,7 @@ struct AcessoCatalogo {
 
   static std::string PalavraTipo(const Field& f) {
     if (f.atributos_ & atributo_campo::AutoIncremento) return "COUNTER";
-    switch (f.tipo_) {
-      case TipoCampo::Boolean: return "YESNO";
-      case TipoCampo::Byte: return "BYTE";
-      case TipoCampo::Integer: return "SMALLINT";
-      case TipoCampo::Long: return "LONG";
-      case TipoCampo::Currency: return "CURRENCY";
-      case TipoCampo::Single: return "SINGLE";
-      case TipoCampo::Double: return "DOUBLE";
-      case TipoCampo::Date: return "DATETIME";
-      case TipoCampo::Binary: return "BINARY";
-      case TipoCampo::LongBinary: return "LONGBINARY";
-      case TipoCampo::Memo: return "MEMO";
-      case TipoCampo::Text: return "TEXT(" + std::to_string(f.tamanho_ > 0 ? f.tamanho_ : 255) + ")";
-    }
-    return "TEXT";
+    return PalavraTipoJet(f.tipo_, f.tamanho_);
   }
 
   static std::string Colchetes(std::string_view n) {
@@ -357,6 +343,24 @@ void Index::Name(std::string novo) {
     c.InvalidarCatalogo();
     nome_ = novo;
   });
+}
+
+std::string interno::PalavraTipoJet(TipoCampo tipo, long tamanho) {
+  switch (tipo) {
+    case TipoCampo::Boolean: return "YESNO";
+    case TipoCampo::Byte: return "BYTE";
+    case TipoCampo::Integer: return "SMALLINT";
+    case TipoCampo::Long: return "LONG";
+    case TipoCampo::Currency: return "CURRENCY";
+    case TipoCampo::Single: return "SINGLE";
+    case TipoCampo::Double: return "DOUBLE";
+    case TipoCampo::Date: return "DATETIME";
+    case TipoCampo::Binary: return "BINARY";
+    case TipoCampo::LongBinary: return "LONGBINARY";
+    case TipoCampo::Memo: return "MEMO";
+    case TipoCampo::Text: return "TEXT(" + std::to_string(tamanho > 0 ? tamanho : 255) + ")";
+  }
+  return "TEXT";
 }
 
 // ---- TableDef

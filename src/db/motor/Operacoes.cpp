@@ -3,6 +3,7 @@
 #include <new>
 
 #include "db/motor/Analisador.h"
+#include "db/motor/CriarTabelaDeConsulta.h"
 #include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Lexico.h"
@@ -124,14 +125,7 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   c.ValidarCatalogo();
   if (i.tipo == T::Select) {
     if (i.select->into.empty()) LancarJet(jet::ExecutarSelecao);
-    if (c.Tabela("main", i.select->into)) LancarJet(jet::TabelaJaExiste, {i.select->into});
-    sql::Emissor e(c);
-    const std::string texto = "CREATE TABLE " + Aspas(i.select->into) + " AS " + e.Select(*i.select);
-    c.EmTransacao([&] { c.Executar(texto, Contexto::Ddl); }, Contexto::Ddl);
-    c.InvalidarCatalogo();
-    Stmt st = c.Preparar("SELECT count(*) FROM " + Aspas(i.select->into), Contexto::Consulta);
-    c.Passo(st.get(), Contexto::Consulta);
-    return static_cast<long>(sqlite3_column_int64(st.get(), 0));
+    return CriarTabelaDeConsulta(c, i);
   }
   // INSERT, UPDATE or DELETE.
   const Contexto ctx = i.tipo == T::Insert ? Contexto::Insert : (i.tipo == T::Update ? Contexto::Update : Contexto::Delete);

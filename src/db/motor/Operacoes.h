@@ -19,6 +19,8 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
 // Runs a Jet statement; returns the rows it touched.
 long ExecutarJet(Conexao& c, std::string_view sql);
 void ExecutarDdl(Conexao& c, const sql::Instrucao& i);
+// The Access DDL word of a field type ("TEXT(50)", "YESNO", ...); a text of size 0 is 255.
+std::string PalavraTipoJet(TipoCampo tipo, long tamanho);
 // The SQLite text of a Jet statement ("" for DDL, which runs as several steps).
 std::string Traduzir(Conexao& c, std::string_view sql);
 
