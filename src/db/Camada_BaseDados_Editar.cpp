@@ -2,6 +2,8 @@
 // literal that suits the engine, then an INSERT or UPDATE of a table; copying a row into
 // the pairs; and the keys of the six movement tables, inserted under a provisional
 // negative key and replaced right after by the row's counter joined to the store's unit.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -67,7 +69,14 @@ std::string PreencherAte(const std::string& texto, long largura) {
 // that draw in the same second must not draw the same number, so each process has its
 // own seed rather than the platform's fixed sequence.
 std::string SortearChaveProvisoria() {
-  static std::mt19937 gerador{std::random_device{}()};
+  // Seeded again in a process forked from the one that seeded it: two stations drawing
+  // the same sequence in the same second would draw the same provisional keys.
+  static std::mt19937 gerador;
+  static pid_t semeadoPor = 0;
+  if (semeadoPor != ::getpid()) {
+    semeadoPor = ::getpid();
+    gerador.seed(std::random_device{}() ^ static_cast<unsigned>(semeadoPor));
+  }
   std::uniform_int_distribution<int> sorteio(1, 987);
   const plataforma::Data agora = plataforma::Now();
   const long hora = plataforma::Hour(agora) * 10000L + plataforma::Minute(agora) * 100L + plataforma::Second(agora);
