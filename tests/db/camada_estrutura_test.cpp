@@ -138,6 +138,29 @@ TEST(CamadaEstrutura, UmaSegundaExecucaoPassaPeloQueJaEstaFeito) {
   ConferirTudo(c, true);
 }
 
+// Deleting or renaming what is not there (any more) means "already done" too.
+TEST(CamadaEstrutura, ExcluirOuRenomearOQueNaoExistePassa) {
+  BaseTemporaria t;
+  Camada_BaseDados c;
+  c.BASE_Definir(CriarLocal(t), testes::kSenhaBase, false);
+  c.Est_Tabela_Deletar("TABELA_NENHUMA", false);
+  c.Est_Tabela_AlterarNome("TABELA_NENHUMA", "TABELA_OUTRA", false);
+  c.Est_Campo_Deletar("TABELA_CLIENTE", "NENHUM", false);
+  c.Est_Campo_Deletar("TABELA_NENHUMA", "NENHUM", false);
+  c.Est_Campo_AlterarNome("TABELA_CLIENTE", "NENHUM", "OUTRO", false);
+  c.Est_Indice_Deletar("TABELA_CLIENTE", "ID_NENHUM", false);
+  c.Est_Indice_Deletar("TABELA_NENHUMA", "ID_NENHUM", false);
+  c.Est_Indice_AlterarNome("TABELA_CLIENTE", "ID_NENHUM", "ID_OUTRO", false);
+  c.ESTRUTURA_Executar(true);
+  EXPECT_TRUE(t.Mensagens().empty()) << t.Mensagens().front().texto;
+  EXPECT_EQ(c.ErroNumero, 0);
+  EXPECT_TRUE(c.EstruturaTabela.empty());
+  EXPECT_TRUE(c.EstruturaCampo.empty());
+  EXPECT_TRUE(c.EstruturaIndice.empty());
+  EXPECT_FALSE(c.Existe_Tabela("TABELA_OUTRA"));
+  EXPECT_EQ(NomesCampos(c.BancoDados->TableDefs("TABELA_CLIENTE")), (std::vector<std::string>{"CODIGO", "NOME"}));
+}
+
 TEST(CamadaEstrutura, SemBaseAbertaNaoFazNada) {
   testes::RegistroTemporario registro;
   Camada_BaseDados c;
