@@ -444,9 +444,11 @@ TEST_F(ZarvoConfigFalhas, GravadorMortoNoMeioDeixaOArquivoInteiro) {
     anterior = agora;
   }
   EXPECT_GT(mudancas, 0);  // the loop did save between kills
-  // The next save clears what the killed writers left next to the file.
-  ASSERT_EQ(Definir("Imprime Bobina", "SaltarLinhas", "7").status, 0);
-  EXPECT_TRUE(LerBytes(ini) == com7);
+  // The next save clears what the killed writers left next to the file (a save of the
+  // value the file already holds writes nothing, so the other value is saved).
+  const bool era7 = LerBytes(ini) == com7;
+  ASSERT_EQ(Definir("Imprime Bobina", "SaltarLinhas", era7 ? "12" : "7").status, 0);
+  EXPECT_TRUE(LerBytes(ini) == (era7 ? com12 : com7));
   EXPECT_EQ(pasta.Conteudo(), (std::vector<std::string>{"ZARVO.INI", "rascunhos"}));
 }
 
