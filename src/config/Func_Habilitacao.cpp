@@ -4,18 +4,47 @@
 #include <string>
 
 #include "config/GlobaisModulo.h"
+#include "db/BaseOcupada.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Valor.h"
 
 namespace ModuloIntegrado {
+namespace {
+
+struct AvisoBaseOcupada {
+  bool avisado = false;
+};
+
+std::string MensagemDaFalha(long numero) {
+  return "Ocorreu o erro" + std::to_string(numero) + " a leitura da habilitação não será realizada.";
+}
+
+}  // namespace
+
+bool FalhaDeBaseOcupada(long numero) {
+  return camada_bd::BaseOcupada(numero) || numero == motor::jet::ArquivoEmUso;
+}
+
+bool HabilitacoesSemBase() {
+  return plataforma::Globais::Existe<AvisoBaseOcupada>() && plataforma::Globais::Obter<AvisoBaseOcupada>().avisado;
+}
+
+void AvisarBaseOcupadaNasHabilitacoes(long numero) {
+  AvisoBaseOcupada& aviso = plataforma::Globais::Obter<AvisoBaseOcupada>();
+  if (aviso.avisado) return;
+  aviso.avisado = true;
+  plataforma::MsgBox(MensagemDaFalha(numero));
+}
 
 bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar, bool& vHabilitado) {
   bool resultado = true;
   if (vFuncionario == -1) return resultado;
 
   std::unique_ptr<motor::Recordset> rs;
+  bool lido = false;
   try {
     std::unique_ptr<motor::Database>& base = BasePrincipal();
     if (!base) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
@@ -29,6 +58,7 @@ bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar,
       rs->Fields("habilitado").Value(plataforma::Variant(vHabilitado));
       rs->Update();
       resultado = vHabilitado;
+      lido = true;
     } else {
       if (vAtualizar) {
         rs->Edit();
@@ -36,15 +66,21 @@ bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar,
         rs->Update();
       }
       resultado = plataforma::CBool(rs->Fields("habilitado").Value());
+      lido = true;
     }
     rs->Close();
   } catch (const plataforma::ProgramaEncerrado&) {
     throw;
   } catch (...) {
     const plataforma::ErroNumerado falha = plataforma::ErroAtual();
-    plataforma::MsgBox("Ocorreu o erro" + std::to_string(falha.Numero()) +
-                       " a leitura da habilitação não será realizada.");
     if (rs) plataforma::PularSeFalhar([&] { rs->Close(); });
+    if (FalhaDeBaseOcupada(falha.Numero())) {
+      // Nothing was learnt of the switch: it keeps the value it would have been given.
+      if (!lido) resultado = vHabilitado;
+      AvisarBaseOcupadaNasHabilitacoes(falha.Numero());
+    } else {
+      plataforma::MsgBox(MensagemDaFalha(falha.Numero()));
+    }
   }
   return resultado;
 }

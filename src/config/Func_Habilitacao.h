@@ -11,11 +11,22 @@ namespace ModuloIntegrado {
 // the result; with vAtualizar True an existing row is overwritten with vHabilitado.
 // Employee -1 stands for nobody in particular: True, without reading anything.
 // A failure shows its number in a message and gives the value as far as it was read
-// (True before the row was read).
+// (True before the row was read). A store that stayed busy past the wait for other
+// stations is no answer about the switch: the result is then vHabilitado (the default
+// the caller passes), and the station is told once, not once for every switch.
 bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar, bool& vHabilitado);
 // The same for values that the caller does not keep (literals, temporaries); a call
 // with variables of the caller's own takes the form above.
 bool Func_Habilitacao(const int32_t& vCodigo, const int32_t& vFuncionario, const bool& vAtualizar,
                       const bool& vHabilitado);
+
+// True once a switch could not be read or written because the store stayed busy; the
+// station has then been told. Reset with the program's global instances.
+bool HabilitacoesSemBase();
+// Marks the store busy for the switches and tells the station, the first time only,
+// with the message of Func_Habilitacao for that failure.
+void AvisarBaseOcupadaNasHabilitacoes(long numero);
+// A failure that means another station held the store past the wait.
+bool FalhaDeBaseOcupada(long numero);
 
 }  // namespace ModuloIntegrado

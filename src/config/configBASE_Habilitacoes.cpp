@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/Func_Habilitacao.h"
@@ -16,6 +18,7 @@
 #include "config/configBASE.h"
 #include "config/configBASE_Interno.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Valor.h"
 
 namespace ModuloIntegrado {
 namespace {
@@ -192,15 +195,24 @@ bool PadraoDe(const C& c, const Habilitacao& h) {
   return h.padrao;
 }
 
-// The store-wide switches already stored, read in one query: opening the table and
-// seeking once per switch costs most of a print job. Only a table that Func_Habilitacao
-// could seek (it has its index) is read this way, so that a damaged table still gives
-// that routine's message for each switch; a value that is not a truth value goes
-// through the routine too.
-std::map<int32_t, bool> HabilitacoesGuardadas() {
-  std::map<int32_t, bool> guardadas;
-  if (!BasePrincipal()) return guardadas;
-  plataforma::PularSeFalhar([&] {
+// The store-wide switch rows as one query finds them: the value of each row that holds
+// a truth value, and the codes of every row there (a row whose value is no truth value
+// is there, but goes through Func_Habilitacao and its message).
+struct Guardadas {
+  std::map<int32_t, bool> valores;
+  std::set<int32_t> codigos;
+  bool lidas = false;              // the query ran: a code not there has no row
+  std::optional<long> falha;       // why it did not
+};
+
+// Reading the switches in one query: opening the table and seeking once per switch costs
+// most of a print job. Only a table that Func_Habilitacao could seek (it has its index)
+// is read this way, so that a damaged table still gives that routine's message for each
+// switch.
+Guardadas HabilitacoesGuardadas() {
+  Guardadas g;
+  if (!BasePrincipal()) return g;
+  try {
     motor::Database& base = *BasePrincipal();
     base.OpenRecordset("Tabela_Habilita", motor::TipoRecordset::Tabela)->Index("id_habilita");
     auto rs = base.OpenRecordset("SELECT Codigo, habilitado FROM Tabela_Habilita WHERE Funcionario = 0",
@@ -208,30 +220,102 @@ std::map<int32_t, bool> HabilitacoesGuardadas() {
     for (; !rs->Eof(); rs->MoveNext()) {
       const plataforma::Variant codigo = rs->Fields("Codigo").Value();
       const plataforma::Variant valor = rs->Fields("habilitado").Value();
-      if (codigo.IsNull() || valor.IsNull() || !plataforma::IsNumeric(valor)) continue;
-      guardadas.emplace(plataforma::CLng(codigo), plataforma::CBool(valor));
+      if (codigo.IsNull() || !plataforma::IsNumeric(codigo)) continue;
+      const double numero = plataforma::CDbl(codigo);
+      if (numero < INT32_MIN || numero > INT32_MAX) continue;
+      const int32_t chave = plataforma::CLng(codigo);
+      g.codigos.insert(chave);
+      if (valor.IsNull() || !plataforma::IsNumeric(valor)) continue;
+      g.valores.emplace(chave, plataforma::CBool(valor));
     }
-  });
-  return guardadas;
+    g.lidas = true;
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;
+  } catch (...) {
+    g.falha = plataforma::ErroAtual().Numero();
+    g.valores.clear();
+    g.codigos.clear();
+  }
+  return g;
+}
+
+// The rows of the switches that had none, with the values just given to them, written
+// together: one transaction instead of one for each of the 124 rows of a new store.
+// Throws what the writing met; nothing is kept then.
+void GravarHabilitacoesNovas(const std::vector<std::pair<int32_t, bool>>& novas) {
+  if (novas.empty()) return;
+  motor::Database& base = *BasePrincipal();
+  base.BeginTrans();
+  try {
+    auto rs = base.OpenRecordset("Tabela_Habilita", motor::TipoRecordset::Tabela);
+    for (const auto& [codigo, valor] : novas) {
+      rs->AddNew();
+      rs->Fields("Codigo").Value(plataforma::Variant(codigo));
+      rs->Fields("Funcionario").Value(plataforma::Variant(int32_t{0}));
+      rs->Fields("habilitado").Value(plataforma::Variant(valor));
+      rs->Update();
+    }
+    rs->Close();
+    base.CommitTrans();
+  } catch (...) {
+    plataforma::PularSeFalhar([&] { base.Rollback(); });
+    throw;
+  }
 }
 
 }  // namespace
 
+// Every switch in the table's order, as Func_Habilitacao(code, 0, False, default) would
+// give it. A switch without a row takes its default and its row is written with the
+// others at the end; when that write fails for any reason but a busy store (another
+// station made the rows meanwhile, a damaged table), the switches go through
+// Func_Habilitacao one by one, which reads what is there or shows why.
 void configBASE::ObterHabilitacoes() {
-  const std::map<int32_t, bool> guardadas = HabilitacoesGuardadas();
-  for (const Habilitacao& h : Tabela()) {
-    plataforma::PularSeFalhar([&] {
-      if (const auto achada = guardadas.find(h.codigo); achada != guardadas.end()) {
-        this->*h.propriedade = achada->second;
-        return;
-      }
-      int32_t codigo = h.codigo;
-      int32_t funcionario = 0;  // the store-wide value
-      bool atualizar = false;
-      bool padrao = PadraoDe(*this, h);
-      this->*h.propriedade = Func_Habilitacao(codigo, funcionario, atualizar, padrao);
-    });
-    if (h.depois != nullptr) plataforma::PularSeFalhar([&] { (this->*h.depois)(); });
+  const Guardadas guardadas = HabilitacoesGuardadas();
+  if (guardadas.falha && FalhaDeBaseOcupada(*guardadas.falha)) AvisarBaseOcupadaNasHabilitacoes(*guardadas.falha);
+
+  const auto obter = [&](bool umaAUma) {
+    std::vector<std::pair<int32_t, bool>> novas;
+    for (const Habilitacao& h : Tabela()) {
+      plataforma::PularSeFalhar([&] {
+        if (const auto achada = guardadas.valores.find(h.codigo); achada != guardadas.valores.end()) {
+          this->*h.propriedade = achada->second;
+          return;
+        }
+        const bool padrao = PadraoDe(*this, h);
+        if (HabilitacoesSemBase()) {
+          // The store stayed busy: the switch is what a new row would have said.
+          this->*h.propriedade = padrao;
+          return;
+        }
+        if (!umaAUma && guardadas.lidas && !guardadas.codigos.contains(h.codigo)) {
+          this->*h.propriedade = padrao;
+          novas.emplace_back(h.codigo, padrao);
+          return;
+        }
+        int32_t codigo = h.codigo;
+        int32_t funcionario = 0;  // the store-wide value
+        bool atualizar = false;
+        bool valor = padrao;
+        this->*h.propriedade = Func_Habilitacao(codigo, funcionario, atualizar, valor);
+      });
+      if (h.depois != nullptr) plataforma::PularSeFalhar([&] { (this->*h.depois)(); });
+    }
+    return novas;
+  };
+
+  const std::vector<std::pair<int32_t, bool>> novas = obter(false);
+  try {
+    GravarHabilitacoesNovas(novas);
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;
+  } catch (...) {
+    const long numero = plataforma::ErroAtual().Numero();
+    if (FalhaDeBaseOcupada(numero)) {
+      AvisarBaseOcupadaNasHabilitacoes(numero);
+    } else {
+      obter(true);
+    }
   }
 }
 

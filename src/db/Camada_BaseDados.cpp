@@ -3,6 +3,7 @@
 #include "db/Camada_BaseDados.h"
 
 #include <limits>
+#include <utility>
 
 #include "db/BaseOcupada.h"
 #include "plataforma/Interface.h"
@@ -53,6 +54,7 @@ void Camada_BaseDados::FecharBase() noexcept {
 void Camada_BaseDados::BASE_Definir(std::string vLocal, std::string vSenha,
                                     bool vRotinaQueChamaTemTratamentoErro) {
   Erro_Limpar();
+  ocupadaJaAvisada_ = false;
   auto definir = [&] {
     FecharBase();
     BancoDados_Local = std::move(vLocal);
@@ -72,6 +74,8 @@ void Camada_BaseDados::BASE_Definir(std::string vLocal, std::string vSenha,
 void Camada_BaseDados::EncerrarNaDefinicao(const plataforma::ErroNumerado& falha) {
   using plataforma::Icone;
   Erro_Carregar(falha);
+  // The busy box was answered Cancel: the clerk has been told and chose to stop.
+  if (std::exchange(ocupadaJaAvisada_, false)) plataforma::EncerrarPrograma(kSaidaFalhaBase);
   // The message follows the failure's own number, not the server's detail that
   // Erro_Carregar may have put in ErroNumero.
   switch (falha.Numero()) {
@@ -113,7 +117,7 @@ void Camada_BaseDados::Outros_Buscar_Dados_CFG() {
   MinhaUN = 1;
   VersaoBase.clear();
   if (!(Existe_Campo(kTabelaConfig, "MINHA_UN") && Existe_Campo(kTabelaConfig, "VERSAO"))) return;
-  std::unique_ptr<motor::Recordset> rs = CONSULTA_Carregar(kTabelaConfig, false, false);
+  std::unique_ptr<motor::Recordset> rs = LerTabelaConfig();
   // A read that failed (and showed its message) leaves nothing to read: that is a
   // failure of this step too, for BASE_Definir to handle.
   if (!rs) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
@@ -124,6 +128,28 @@ void Camada_BaseDados::Outros_Buscar_Dados_CFG() {
     VersaoBase = versao.IsNull() ? std::string() : plataforma::Left(plataforma::CStr(versao), 1);
   }
   rs->Close();
+}
+
+// CONSULTA_Carregar of the settings table, handling its own failures as that operation
+// does, with one difference: after the busy box the answer counts. Retry reads again;
+// Cancel ends the definition with that failure, already told, instead of going on to a
+// second message about a result that was never there.
+std::unique_ptr<motor::Recordset> Camada_BaseDados::LerTabelaConfig() {
+  for (;;) {
+    try {
+      return CONSULTA_Carregar(kTabelaConfig, false, true);
+    } catch (const plataforma::ProgramaEncerrado&) {
+      throw;
+    } catch (...) {
+      const plataforma::ErroNumerado falha = plataforma::ErroAtual();
+      Erro_Carregar(falha);
+      const int16_t resposta = Erro_Tratar(true, "Camada_BaseDados.CONSULTA_Carregar", "", false, false);
+      if (!camada_bd::BaseOcupada(ErroNumero)) return nullptr;
+      if (resposta == plataforma::vbRetry) continue;
+      ocupadaJaAvisada_ = true;
+      throw falha;
+    }
+  }
 }
 
 bool Camada_BaseDados::Existe_Tabela(const std::string& vTabela) const {

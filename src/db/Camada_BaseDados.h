@@ -192,6 +192,8 @@ class Camada_BaseDados {
   [[noreturn]] void EncerrarNaDefinicao(const plataforma::ErroNumerado& falha);
   void FecharBase() noexcept;
   std::string VinculoTabelaConfig() const;
+  std::unique_ptr<motor::Recordset> LerTabelaConfig();
 
   std::optional<plataforma::ErroNumerado> erroEmCurso_;
+  bool ocupadaJaAvisada_ = false;  // the settings read's busy box was answered Cancel
 };

@@ -45,7 +45,8 @@ const TabelaChave kSenha{"TABELA_USO_SENHA", "CODIGO_CONTADOR", "CONTADOR", "DAT
 
 const TabelaChave* const kTabelasChave[] = {&kFluxo, &kMov, &kMovBancaria, &kCheque, &kCredito, &kSenha};
 
-void TrocarChave(Camada_BaseDados& camada, const TabelaChave& t);
+void TrocarChave(Camada_BaseDados& camada, const TabelaChave& t, int32_t proprio = 0);
+int32_t ContadorInserido(Camada_BaseDados& camada);
 
 // Items joined by ", ", a separator only after text that is not blank.
 class Juncao {
@@ -125,13 +126,14 @@ void Camada_BaseDados::EDITAR_Executar_INSERT(const std::string& vTabela, bool v
   }
   COMANDO_Executar("INSERT INTO " + vTabela + " (" + campos.Texto() + ") VALUES (" + valores.Texto() + ")",
                    vRotinaQueChamaTemTratamentoErro, false, true);
+  const bool inserido = ErroNumero == 0;
   EDITAR_Limpar();
   if (vCopiandoRegistro) return;
   const std::string tabela = plataforma::UCase(vTabela);
   for (const TabelaChave* t : kTabelasChave) {
     if (tabela != t->tabela) continue;
     try {
-      TrocarChave(*this, *t);
+      TrocarChave(*this, *t, inserido ? ContadorInserido(*this) : 0);
     } catch (const plataforma::ErroNumerado& falha) {
       if (vRotinaQueChamaTemTratamentoErro) throw;
       Erro_Carregar(falha);
@@ -228,18 +230,43 @@ std::string ComZeros(std::string texto, size_t largura) {
   return texto;
 }
 
+// The counter of the row that this station's INSERT has just made: @@IDENTITY, which
+// Jet and SQL Server both answer for the connection that made the row. 0 when the engine
+// cannot tell; the row is then found by its provisional key alone.
+int32_t ContadorInserido(Camada_BaseDados& camada) {
+  try {
+    int32_t contador = 0;
+    if (std::unique_ptr<motor::Recordset> rs = camada.CONSULTA_Carregar("SELECT @@IDENTITY", false, true)) {
+      if (!rs->Eof() && !rs->Fields(0).Value().IsNull()) contador = plataforma::CLng(rs->Fields(0).Value());
+      rs->Close();
+    }
+    return contador > 0 ? contador : 0;
+  } catch (const plataforma::ProgramaEncerrado&) {
+    throw;
+  } catch (...) {
+    camada.Erro_Limpar();
+    return 0;
+  }
+}
+
 // Finds the row inserted under the provisional key again and gives it its final key.
+// Two stations may draw the same provisional key in the same second: the row is then
+// the one whose counter this station's insert received (`proprio`, when known), and the
+// update names that counter too, so that each row takes the key made of its own counter
+// and each station's holder ends with its own row's key. An update that changed no row
+// (or several) has not replaced this station's key: it is tried again.
 // Another station's lock is waited out within the attempts; any other failed read or
 // update, and a final key past the 32-bit range, is thrown.
-void TrocarChave(Camada_BaseDados& camada, const TabelaChave& t) {
+void TrocarChave(Camada_BaseDados& camada, const TabelaChave& t, int32_t proprio) {
   std::string& titular = camada.*t.titular;
+  const std::string soEsta = proprio > 0 ? std::string(" AND ") + t.contador + " = " + std::to_string(proprio) : "";
   std::optional<plataforma::ErroNumerado> bloqueio;
   for (int tentativa = 0; tentativa < kTentativasTroca; ++tentativa) {
     bloqueio.reset();
     try {
       std::unique_ptr<motor::Recordset> rs = camada.CONSULTA_Carregar(
-          std::string("SELECT ") + t.contador + " FROM " + t.tabela + " WHERE " + t.chave + " = " + titular, false,
-          true);
+          std::string("SELECT ") + t.contador + " FROM " + t.tabela + " WHERE " + t.chave + " = " + titular + soEsta,
+          false, true);
       int32_t contador = 0;
       if (rs) {
         if (!rs->Eof()) contador = plataforma::CLng(rs->Fields(0).Value());
@@ -255,13 +282,15 @@ void TrocarChave(Camada_BaseDados& camada, const TabelaChave& t) {
         const std::string chave = std::to_string(final);
         camada.EDITAR_CampoValor(t.chave, plataforma::Variant(chave), 1);
         camada.EDITAR_CampoValor(t.data, plataforma::Variant(plataforma::Date()), 3);
-        // The counter in the condition keeps two rows that drew the same provisional key
-        // from both taking this row's key.
         camada.EDITAR_Executar_UPDATE(
             t.tabela, std::string(t.chave) + " = " + titular + " AND " + t.contador + " = " + std::to_string(contador),
             true, false);
-        titular = chave;
-        return;
+        // A server that does not count the rows of a pass-through statement answers -1.
+        const bool semContagem = camada.TipoBancoDados == Camada_BaseDados::kSqlServer && camada.RegistrosAfetados < 0;
+        if (camada.RegistrosAfetados == 1 || semContagem) {
+          titular = chave;
+          return;
+        }
       }
     } catch (const plataforma::ErroNumerado& falha) {
       camada.EDITAR_Limpar();

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/EsperaCurta.h"
 #include "ReciboTeste.h"
 #include "db/motor/Motor.h"
 #include "fixtures/LojaTeste.h"
@@ -254,6 +255,7 @@ TEST_F(ZarvoConfigBase, RecusaNaoTocaNaBase) {
 // Another station writing to the store when the switch is saved: its writer shows the
 // failure and goes on, so the value read back decides, and the run fails with status 3.
 TEST_F(ZarvoConfigBase, SwitchQueNaoChegouABaseFalhaComStatus3) {
+  const testes::EsperaCurta espera;
   ASSERT_EQ(RodarBase({"mostrar"}).status, 0);  // the settings row and switches exist
   sqlite3* outra = nullptr;
   ASSERT_EQ(sqlite3_open(base.c_str(), &outra), SQLITE_OK);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/EsperaCurta.h"
 #include "camada_base_temporaria.h"
 #include "fixtures/NumeroDoErro.h"
 #include "db/Camada_BaseDados.h"
@@ -293,6 +294,7 @@ TEST(CamadaSondas, RespondemPeloCatalogoSemTocarNoRegistroDeErro) {
 // passes the lock failure on instead of saying "not there", so that BASE_Definir never
 // takes a store for one without settings (engine Access, unit 0).
 TEST(CamadaSondas, BaseBloqueadaPorOutraEstacaoNaoEhTabelaAusente) {
+  const testes::EsperaCurta espera;
   BaseTemporaria t;
   const std::string caminho = t.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_CONFIG (MINHA_UN SMALLINT, VERSAO TEXT(10))",
                                                     "INSERT INTO TABELA_CONFIG VALUES (7, '3')"});

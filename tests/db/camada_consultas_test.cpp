@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/EsperaCurta.h"
 #include "camada_base_temporaria.h"
 #include "fixtures/NumeroDoErro.h"
 #include "db/Camada_BaseDados.h"
@@ -357,7 +358,11 @@ class BloqueioExterno {
   testes::OutraConexao conexao_;
 };
 
-class CamadaOcupada : public ::testing::TestWithParam<int> {};
+// The box comes once the wait for the other station is over: a short one here.
+class CamadaOcupada : public ::testing::TestWithParam<int> {
+ protected:
+  const testes::EsperaCurta espera_;
+};
 
 TEST_P(CamadaOcupada, ComandoMostraRepetirCancelarUmaVezENaoRepete) {
   BaseTemporaria t;

@@ -362,37 +362,52 @@ TEST(CamadaEditar, InsertQueFalhouDesisteDaTrocaComORegistroLimpo) {
   EXPECT_EQ(c.CodigoFluxoTemp, provisoria);
 }
 
-// One station's work: opens the store (again after "in use", as the user would) and
-// inserts its rows, each again after the busy box's Retry. 0 when every row has its
-// final key.
+// One station's work: opens the store and inserts its rows. Other stations' writes are
+// waited for, never a failure. 0 when every row has its final key.
 int InserirComoEstacao(const std::string& caminho, int estacao, int linhas) {
   Camada_BaseDados c;
-  // Opening meets the other stations' writes (the file in use, or the read of the
-  // store's settings locked out): the user tries again.
-  for (int tentativa = 0; !c.BancoDados; ++tentativa) {
-    try {
-      c.BASE_Definir(caminho, testes::kSenhaBase, true);
-    } catch (const plataforma::ErroNumerado&) {
-      c.BancoDados.reset();
-      if (tentativa > 200) return 4;
-      usleep(10000);
-    }
-  }
+  c.BASE_Definir(caminho, testes::kSenhaBase, true);
   for (int i = 0; i < linhas; ++i) {
-    for (int tentativa = 0;; ++tentativa) {
-      c.EDITAR_Limpar();
-      c.EDITAR_CampoValor("CODIGO_FLUXO", Variant(c.Editar_Buscar_CodigoFluxo()), 1);
-      c.EDITAR_CampoValor("HISTORICO", Variant("P" + std::to_string(estacao)), 0);
-      try {
-        c.EDITAR_Executar_INSERT("TABELA_FLUXO", true, false);
-        if (c.CodigoFluxoTemp.front() == '-') return 2;
-        break;
-      } catch (const plataforma::ErroNumerado& falha) {
-        if (tentativa > 200 || !(falha.Numero() == 3218 || falha.Numero() == 3260)) return 1;
-      }
-    }
+    c.EDITAR_Limpar();
+    c.EDITAR_CampoValor("CODIGO_FLUXO", Variant(c.Editar_Buscar_CodigoFluxo()), 1);
+    c.EDITAR_CampoValor("HISTORICO", Variant("P" + std::to_string(estacao)), 0);
+    c.EDITAR_Executar_INSERT("TABELA_FLUXO", true, false);
+    if (c.CodigoFluxoTemp.front() == '-') return 2;
   }
   return 0;
+}
+
+// Two stations that drew the same provisional key in the same second, both rows in the
+// table before either is given its key: each station finds the row its own insert made,
+// and each row takes the key of its own counter.
+TEST(CamadaEditar, MesmaChaveProvisoriaEmDuasEstacoesCadaUmaComSuaLinha) {
+  BaseTemporaria t;
+  const std::string caminho = CriarLoja(t);
+  Camada_BaseDados a, b;
+  a.BASE_Definir(caminho, testes::kSenhaBase, true);
+  b.BASE_Definir(caminho, testes::kSenhaBase, true);
+  const std::string provisoria = a.Editar_Buscar_CodigoFluxo();
+  b.CodigoFluxoTemp = provisoria;
+
+  // B's row goes in first and waits for its key while A inserts and replaces.
+  b.EDITAR_CampoValor("CODIGO_FLUXO", Variant(provisoria), 1);
+  b.EDITAR_CampoValor("HISTORICO", Variant("B"), 0);
+  b.EDITAR_Executar_INSERT("TABELA_FLUXO", true, true);
+  a.EDITAR_CampoValor("CODIGO_FLUXO", Variant(provisoria), 1);
+  a.EDITAR_CampoValor("HISTORICO", Variant("A"), 0);
+  a.EDITAR_Executar_INSERT("TABELA_FLUXO", true, false);
+
+  const int32_t contadorA = plataforma::CLng(Ler(a, "SELECT CODIGO FROM TABELA_FLUXO WHERE HISTORICO = 'A'"));
+  const int32_t contadorB = plataforma::CLng(Ler(a, "SELECT CODIGO FROM TABELA_FLUXO WHERE HISTORICO = 'B'"));
+  EXPECT_EQ(a.CodigoFluxoTemp, std::to_string(contadorA * 100 + 1));
+  EXPECT_EQ(plataforma::CLng(Ler(a, "SELECT CODIGO_FLUXO FROM TABELA_FLUXO WHERE HISTORICO = 'A'")),
+            contadorA * 100 + 1);
+  EXPECT_EQ(plataforma::CStr(Ler(a, "SELECT CODIGO_FLUXO FROM TABELA_FLUXO WHERE HISTORICO = 'B'")), provisoria);
+
+  b.Editar_Trocar_CodigoFluxo();
+  EXPECT_EQ(b.CodigoFluxoTemp, std::to_string(contadorB * 100 + 1));
+  EXPECT_EQ(plataforma::CLng(Ler(a, "SELECT CODIGO_FLUXO FROM TABELA_FLUXO WHERE HISTORICO = 'B'")),
+            contadorB * 100 + 1);
 }
 
 // Several stations insert into the same table at once: each row ends with the key made
@@ -400,7 +415,7 @@ int InserirComoEstacao(const std::string& caminho, int estacao, int linhas) {
 TEST(CamadaEditar, VariosProcessosAoMesmoTempoRecebemCadaUmSuaChave) {
   BaseTemporaria t;
   const std::string caminho = CriarLoja(t);
-  constexpr int kProcessos = 4;
+  constexpr int kProcessos = 8;
   constexpr int kLinhas = 15;
   std::vector<pid_t> filhos;
   for (int p = 0; p < kProcessos; ++p) {

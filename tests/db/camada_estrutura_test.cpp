@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/EsperaCurta.h"
 #include "camada_base_temporaria.h"
 #include "db/Camada_BaseDados.h"
 #include "plataforma/Interface.h"
@@ -345,6 +346,7 @@ struct OutraConexao {
 };
 
 TEST(CamadaEstrutura, TabelaEmUsoPerguntaERepeteDoComeco) {
+  const testes::EsperaCurta espera;
   BaseTemporaria t;
   const std::string caminho = CriarLocal(t);
   auto interfaceNova = std::make_unique<InterfaceQueSolta>();
@@ -377,6 +379,7 @@ TEST(CamadaEstrutura, TabelaEmUsoPerguntaERepeteDoComeco) {
 }
 
 TEST(CamadaEstrutura, TabelaEmUsoCanceladaParaComONumero) {
+  const testes::EsperaCurta espera;
   BaseTemporaria t;
   const std::string caminho = CriarLocal(t);
   Camada_BaseDados c;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fixtures/EsperaCurta.h"
 #include "db/motor/Motor.h"
 #include "motor_pasta_temporaria.h"
 
@@ -147,6 +148,7 @@ TEST_F(ArquivoSomenteLeitura, AbrirParaGravarDa3051EParaLerFunciona) {
 }
 
 TEST(AbrirBase, BaseAbertaComExclusividadeRecusaOutraConexao) {
+  const testes::EsperaCurta espera;
   PastaMotor pasta;
   const std::string caminho = BaseComTabela(pasta, "EXCLUSIVA.MDB");
   auto dona = motor::OpenDatabase(caminho, true, false);

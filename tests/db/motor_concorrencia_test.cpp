@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "fixtures/EsperaCurta.h"
 #include "db/motor/Motor.h"
 #include "motor_pasta_temporaria.h"
 
@@ -18,6 +19,7 @@ using testes::OutraConexao;
 
 class ConcorrenciaJet : public testes::TesteMotor {
  protected:
+  const testes::EsperaCurta espera_;  // before the connection: it reads the wait when it opens
   void SetUp() override {
     caminho_ = pasta_.Criar("ZARVO.MDB", {"CREATE TABLE TABELA_FUN (CODIGO LONG, NOME TEXT(30))",
                                           "CREATE UNIQUE INDEX ID_FUN ON TABELA_FUN (CODIGO)",

@@ -499,3 +499,32 @@ TEST_F(FidelidadeJet, SelectIntoCriaATabelaComOsTiposETamanhosDaOrigem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Jet's @@IDENTITY: the counter of the last row this connection added, whatever another
+// connection added after it; a connection that added none answers 0.
+TEST(IdentidadeJet, ContadorDaUltimaLinhaDestaConexao) {
+  testes::PastaMotor pasta;
+  const std::string caminho = pasta.Caminho("ZARVO.MDB");
+  auto base = motor::CreateDatabase(caminho);
+  base->Execute("CREATE TABLE FLUXO (CODIGO COUNTER, CHAVE LONG)");
+  const auto identidade = [](motor::Database& b, const std::string& sql = "SELECT @@IDENTITY") {
+    auto rs = b.OpenRecordset(sql, motor::TipoRecordset::Snapshot);
+    return rs->Fields(0).Value();
+  };
+  EXPECT_EQ(plataforma::CLng(identidade(*base)), 0);
+  base->Execute("INSERT INTO FLUXO (CHAVE) VALUES (-1)");
+  base->Execute("INSERT INTO FLUXO (CHAVE) VALUES (-2)");
+  auto outra = motor::OpenDatabase(caminho);
+  outra->Execute("INSERT INTO FLUXO (CHAVE) VALUES (-3)");
+  const Variant minha = identidade(*base, "select @@identity AS N");
+  EXPECT_EQ(minha.Tipo(), TipoValor::Long);
+  EXPECT_EQ(plataforma::CLng(minha), 2);
+  EXPECT_EQ(plataforma::CLng(identidade(*outra)), 3);
+  auto rs = base->OpenRecordset("SELECT CHAVE FROM FLUXO WHERE CODIGO = @@IDENTITY", motor::TipoRecordset::Snapshot);
+  EXPECT_EQ(plataforma::CLng(rs->Fields(0).Value()), -2);
+  EXPECT_EQ(NumeroDoErro([&] { base->OpenRecordset("SELECT @@IDENTIDADE"); }), 3075);
+}
+
+}  // namespace

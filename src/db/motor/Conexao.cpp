@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "db/motor/ErrosJet.h"
+#include "db/motor/EsperaBloqueio.h"
 
 namespace motor::interno {
 
@@ -26,7 +27,6 @@ const InfoIndice* InfoTabela::Indice(std::string_view n) const {
 
 namespace {
 
-constexpr int kEsperaOcupadoMs = 250;
 // Enough for every statement a print job repeats, few enough that a long session of
 // one-off queries does not keep hundreds of compiled programs alive.
 constexpr size_t kMaxGuardados = 48;
@@ -89,6 +89,7 @@ void Conexao::Fechar() {
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
   transacoes_ = 0;  // SQLite drops what they held when the handle closes
+  transacaoExterna_ = false;
   // Every kept statement is finalized before the handle closes; one still lent is
   // finalized by its holder (sqlite3_close_v2 waits for it).
   guardados_.clear();
@@ -107,7 +108,8 @@ void Conexao::Registrar(const std::shared_ptr<ImplRecordsetBase>& rs) {
 
 void Conexao::Configurar(bool exclusivo) {
   sqlite3* db = db_.get();
-  sqlite3_busy_timeout(db, kEsperaOcupadoMs);
+  espera_.limiteMs = EsperaBloqueioMs();
+  ConfigurarEspera(db, espera_);
   sqlite3_extended_result_codes(db, 1);
   // An unknown name in double quotes must fail, not turn into a text.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -329,7 +331,24 @@ void Conexao::Executar(std::string_view sql, Contexto ctx) {
   if (rc != SQLITE_OK) Falhar(rc, ctx);
 }
 
+bool Conexao::PodeTrancarAntes() const {
+  return db_ && !somenteLeitura_ && sqlite3_get_autocommit(db_.get()) != 0;
+}
+
 void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
+  if (PodeTrancarAntes()) {
+    Executar("BEGIN IMMEDIATE", ctx);
+    try {
+      corpo();
+      Executar("COMMIT", ctx);
+    } catch (...) {
+      // A COMMIT that found the file still read by others leaves the transaction open.
+      if (db_ && sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      InvalidarCatalogo();
+      throw;
+    }
+    return;
+  }
   const std::string nome = "motor_sp" + std::to_string(++savepoints_);
   try {
     Executar("SAVEPOINT " + nome, ctx);
@@ -352,7 +371,15 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 }
 
 void Conexao::IniciarTransacao() {
-  Executar("SAVEPOINT motor_trans" + std::to_string(transacoes_ + 1), Contexto::Outro);
+  const bool externa = transacoes_ == 0 && PodeTrancarAntes();
+  if (externa) Executar("BEGIN IMMEDIATE", Contexto::Outro);
+  try {
+    Executar("SAVEPOINT motor_trans" + std::to_string(transacoes_ + 1), Contexto::Outro);
+  } catch (...) {
+    if (externa) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  if (transacoes_ == 0) transacaoExterna_ = externa;
   ++transacoes_;
 }
 
@@ -360,6 +387,17 @@ void Conexao::ConfirmarTransacao() {
   if (transacoes_ == 0) LancarJet(jet::SemTransacao);
   Executar("RELEASE motor_trans" + std::to_string(transacoes_), Contexto::Outro);
   --transacoes_;
+  if (transacoes_ == 0 && std::exchange(transacaoExterna_, false)) {
+    try {
+      Executar("COMMIT", Contexto::Outro);
+    } catch (...) {
+      // Others still read the file after the wait: nothing of the transaction is kept,
+      // as when the original engine could not write it.
+      if (db_ && sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      InvalidarCatalogo();
+      throw;
+    }
+  }
 }
 
 void Conexao::ReverterTransacao() {
@@ -367,6 +405,10 @@ void Conexao::ReverterTransacao() {
   const std::string nome = "motor_trans" + std::to_string(transacoes_);
   --transacoes_;
   InvalidarCatalogo();
+  if (transacoes_ == 0 && std::exchange(transacaoExterna_, false)) {
+    Executar("ROLLBACK", Contexto::Outro);
+    return;
+  }
   Executar("ROLLBACK TO " + nome + "; RELEASE " + nome, Contexto::Outro);
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/motor/EsperaBloqueio.h"
 #include "db/motor/Sqlite.h"
 #include "db/motor/Tipos.h"
 #include "plataforma/Erro.h"
@@ -112,6 +113,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   bool SomenteLeitura() const { return somenteLeitura_; }
 
   long registrosAfetados = 0;
+  // The rowid (the counter) of the last row that a statement or recordset of this
+  // connection added: Jet's @@IDENTITY.
+  long long identidade = 0;
 
   Stmt Preparar(std::string_view sql, Contexto ctx);
   // The same statement, taken from the connection's cache when one of that text is free
@@ -123,12 +127,16 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   void Executar(std::string_view sql, Contexto ctx = Contexto::Outro);
   [[noreturn]] void Falhar(int rc, Contexto ctx, std::string_view nomeObjeto = {});
 
-  // Runs `corpo` inside a savepoint: everything or nothing reaches the file.
+  // Runs `corpo` inside a transaction: everything or nothing reaches the file. The
+  // outermost one takes the file's write lock before it starts (waiting for another
+  // station's like any lock): a lock taken half-way, after reading, could not be waited
+  // for. Inside another transaction it is a savepoint.
   void EmTransacao(const std::function<void()>& corpo, Contexto ctx);
 
   // The caller's transactions (BeginTrans): savepoints of their own names, so that they
-  // nest with each other and with the savepoints of single operations. 3034 when there
-  // is none to confirm or revert.
+  // nest with each other and with the savepoints of single operations; the outermost
+  // also takes the write lock first, as EmTransacao does. 3034 when there is none to
+  // confirm or revert.
   void IniciarTransacao();
   void ConfirmarTransacao();
   void ReverterTransacao();
@@ -174,6 +182,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
  private:
   Conexao() = default;
   void Configurar(bool exclusivo);
+  // No transaction is open and the file may be written: the next one can take its
+  // write lock at once.
+  bool PodeTrancarAntes() const;
   friend class StmtGuardado;
   void Guardar(std::string sql, Stmt st, unsigned long geracao) noexcept;
 
@@ -182,6 +193,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
     unsigned long uso = 0;
   };
 
+  EsperaBloqueio espera_;  // another station's lock is waited for this long
   BancoSqlite db_;
   std::string nome_;
   std::string connect_;
@@ -208,6 +220,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, long> vinculoAtual_;  // lower-case link name -> its table's number
   int savepoints_ = 0;
   int transacoes_ = 0;  // open BeginTrans levels
+  bool transacaoExterna_ = false;  // the outermost BeginTrans began the file's transaction
   // Free prepared statements by their text, at most kMaxGuardados; the least recently
   // used one goes first. The generation changes when the connection closes, so that a
   // statement lent before comes back to be finalized, never kept.

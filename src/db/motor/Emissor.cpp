@@ -23,6 +23,12 @@ namespace {
 
 using interno::Maiusculas;
 
+// Jet's @@IDENTITY: the counter of the last row this connection's statements and
+// recordsets added (the engine's own catalogue rows do not count).
+bool EhIdentidade(const Expr& e) {
+  return e.tipo == Expr::Tipo::Coluna && e.nomes.size() == 1 && e.nomes[0] == "@@IDENTITY";
+}
+
 bool EhTextual(const Expr& e) {
   if (e.tipo == Expr::Tipo::Texto) return true;
   if (e.tipo == Expr::Tipo::Binario && e.texto == "&") return true;
@@ -258,7 +264,9 @@ TipoExpr Emissor::CalcularTipo(const Expr& e) {
     case Expr::Tipo::Data: return TipoExpr::Data;
     case Expr::Tipo::Booleano: return TipoExpr::Booleano;
     case Expr::Tipo::Nulo: return TipoExpr::Desconhecido;
-    case Expr::Tipo::Coluna: return TipoDoNome(e.nomes).value_or(TipoExpr::Desconhecido);
+    case Expr::Tipo::Coluna:
+      if (EhIdentidade(e)) return TipoExpr::Inteiro;
+      return TipoDoNome(e.nomes).value_or(TipoExpr::Desconhecido);
     case Expr::Tipo::Funcao: return TipoFuncao(e);
     case Expr::Tipo::Binario: {
       const std::string& op = e.texto;
@@ -555,6 +563,7 @@ std::string Emissor::Emitir(const Expr& e) {
     case Expr::Tipo::Booleano: return e.numero != 0 ? "-1" : "0";
     case Expr::Tipo::Nulo: return "NULL";
     case Expr::Tipo::Coluna: {
+      if (EhIdentidade(e)) return "jet_identidade()";
       std::string r;
       for (size_t i = 0; i < e.nomes.size(); ++i) {
         if (i) r += ".";

@@ -384,6 +384,7 @@ void RegistrarFuncoesJet(sqlite3* db, Conexao* c) {
     if (a[0].IsString() && IsNumeric(a[0])) return Variant(CDbl(a[0]));
     return a[0];
   });
+  R("jet_identidade", 0, [c](const Args&) { return Variant(static_cast<long>(c->identidade)); }, false, false);
   R("jet_soma", 2, [](const Args& a) {
     if (a[0].IsString() && a[1].IsString()) return Variant(*a[0].ComoString() + *a[1].ComoString());
     if (auto x = a[0].ComoLong(), y = a[1].ComoLong(); x && y) return Variant(static_cast<double>(*x) + *y);

@@ -12,6 +12,7 @@ using interno::IgualSemCaixa;
 
 bool InicioNome(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool ParteNome(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
+constexpr std::string_view kIdentidade = "@@IDENTITY";
 
 [[noreturn]] void FalhaSintaxe(std::string_view sql) {
   throw ErroJet(jet::SintaxeExpressao, {Utf8Reparado(sql.substr(0, 200))});
@@ -122,6 +123,12 @@ std::vector<Token> Tokenizar(std::string_view sql) {
         t.texto = std::string(sql.substr(i + 1, fecha - i - 1));
         i = fecha + 1;
       }
+    } else if (c == '@' && IgualSemCaixa(sql.substr(i, kIdentidade.size()), kIdentidade) &&
+               (i + kIdentidade.size() >= n || !ParteNome(static_cast<unsigned char>(sql[i + kIdentidade.size()])))) {
+      // Jet's only system variable: the counter of the last row this connection added.
+      t.tipo = TipoToken::Nome;
+      t.texto = std::string(kIdentidade);
+      i += kIdentidade.size();
     } else if (c == '#') {
       const size_t fecha = sql.find('#', i + 1);
       if (fecha == std::string::npos || fecha - i > 40) FalhaSintaxe(sql);

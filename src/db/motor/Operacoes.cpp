@@ -133,7 +133,9 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   const std::string texto = e.Instrucao(i);
   Stmt st = c.Preparar(texto, ctx);
   c.Passo(st.get(), ctx);
-  return sqlite3_changes(c.Db());
+  const long afetados = sqlite3_changes(c.Db());
+  if (i.tipo == T::Insert && afetados > 0) c.identidade = sqlite3_last_insert_rowid(c.Db());
+  return afetados;
 }
 
 std::string Traduzir(Conexao& c, std::string_view sql) {

@@ -115,7 +115,9 @@ std::optional<sqlite3_int64> ImplRecordset::EscreverBuffer(bool adicionando, con
   for (size_t k = 0; k < usados.size(); ++k) Vincular(st.get(), static_cast<int>(k + 1), buffer_[usados[k]]);
   if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowid);
   conexao_->Passo(st.get(), ctx);
-  return adicionando ? sqlite3_last_insert_rowid(conexao_->Db()) : rowid;
+  if (!adicionando) return rowid;
+  conexao_->identidade = sqlite3_last_insert_rowid(conexao_->Db());
+  return conexao_->identidade;
 }
 
 void ImplRecordset::Edit() {
