@@ -162,6 +162,29 @@ TEST(CamadaEstrutura, ExcluirOuRenomearOQueNaoExistePassa) {
   EXPECT_EQ(NomesCampos(c.BancoDados->TableDefs("TABELA_CLIENTE")), (std::vector<std::string>{"CODIGO", "NOME"}));
 }
 
+// A new name that differs only in letter case renames the table, its field and its
+// index, keeping rows, fields, the index and the engine's catalogue of them.
+TEST(CamadaEstrutura, RenomearSoMudandoMaiusculasEMinusculas) {
+  BaseTemporaria t;
+  Camada_BaseDados c;
+  c.BASE_Definir(CriarLocal(t), testes::kSenhaBase, false);
+  c.Est_Indice_Criar("TABELA_CLIENTE", "NOME", "ID_NOME", false, false, false);
+  c.ESTRUTURA_Executar(true);
+  c.Est_Tabela_AlterarNome("TABELA_CLIENTE", "Tabela_Cliente", false);
+  c.Est_Campo_AlterarNome("Tabela_Cliente", "NOME", "Nome", false);
+  c.Est_Indice_AlterarNome("Tabela_Cliente", "ID_NOME", "Id_Nome", false);
+  c.ESTRUTURA_Executar(true);
+  EXPECT_TRUE(t.Mensagens().empty()) << t.Mensagens().front().texto;
+  EXPECT_EQ(c.ErroNumero, 0);
+  const motor::TableDef tabela = c.BancoDados->TableDefs("TABELA_CLIENTE");
+  EXPECT_EQ(tabela.Name(), "Tabela_Cliente");
+  EXPECT_EQ(NomesCampos(tabela), (std::vector<std::string>{"CODIGO", "Nome"}));
+  EXPECT_EQ(tabela.Indexes("ID_NOME").Name(), "Id_Nome");
+  EXPECT_EQ(tabela.Fields("NOME").Size(), 50);
+  auto rs = c.CONSULTA_Carregar("SELECT COUNT(*) FROM Tabela_Cliente", false, true);
+  EXPECT_EQ(plataforma::CLng(rs->Fields(0).Value()), 2);
+}
+
 TEST(CamadaEstrutura, SemBaseAbertaNaoFazNada) {
   testes::RegistroTemporario registro;
   Camada_BaseDados c;

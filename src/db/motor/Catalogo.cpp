@@ -381,8 +381,18 @@ void TableDef::Name(std::string novo) {
     if (!interno::IgualSemCaixa(novo, nome_) && c.Tabela("main", novo)) throw ErroJet(jet::TabelaJaExiste, {novo});
     c.EmTransacao(
         [&] {
-          if (!vinculo)
-            c.Executar("ALTER TABLE " + interno::Aspas(nome_) + " RENAME TO " + interno::Aspas(novo), interno::Contexto::Ddl);
+          if (!vinculo) {
+            // SQLite takes a name that differs only in letter case for the same one: the
+            // table goes through a name of its own on the way.
+            std::string de = nome_;
+            if (interno::IgualSemCaixa(novo, nome_)) {
+              const std::string passagem = "motor_renomeando_" + interno::Minusculas(nome_);
+              c.Executar("ALTER TABLE " + interno::Aspas(de) + " RENAME TO " + interno::Aspas(passagem),
+                         interno::Contexto::Ddl);
+              de = passagem;
+            }
+            c.Executar("ALTER TABLE " + interno::Aspas(de) + " RENAME TO " + interno::Aspas(novo), interno::Contexto::Ddl);
+          }
           for (const char* tabela : {"motor_campos", "motor_indices", "motor_vinculos", "motor_indices_vinculos"}) {
             if (!c.TemTabelaCatalogo("main", tabela)) continue;
             interno::Stmt st = c.Preparar(std::string("UPDATE ") + tabela + " SET tabela = ?2 WHERE tabela = ?1",
