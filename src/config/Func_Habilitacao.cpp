@@ -7,16 +7,21 @@
 #include "db/BaseOcupada.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"
-#include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Valor.h"
 
 namespace ModuloIntegrado {
 namespace {
 
-struct AvisoBaseOcupada {
-  bool avisado = false;
+struct Passagem {
+  int abertas = 0;
+  bool semBase = false;
 };
+
+Passagem& PassagemAtual() {
+  static Passagem p;
+  return p;
+}
 
 std::string MensagemDaFalha(long numero) {
   return "Ocorreu o erro" + std::to_string(numero) + " a leitura da habilitação não será realizada.";
@@ -24,18 +29,24 @@ std::string MensagemDaFalha(long numero) {
 
 }  // namespace
 
+PassagemHabilitacoes::PassagemHabilitacoes() {
+  if (PassagemAtual().abertas++ == 0) PassagemAtual().semBase = false;
+}
+
+PassagemHabilitacoes::~PassagemHabilitacoes() {
+  if (--PassagemAtual().abertas == 0) PassagemAtual().semBase = false;
+}
+
 bool FalhaDeBaseOcupada(long numero) {
   return camada_bd::BaseOcupada(numero) || numero == motor::jet::ArquivoEmUso;
 }
 
-bool HabilitacoesSemBase() {
-  return plataforma::Globais::Existe<AvisoBaseOcupada>() && plataforma::Globais::Obter<AvisoBaseOcupada>().avisado;
-}
+bool HabilitacoesSemBase() { return PassagemAtual().semBase; }
 
 void AvisarBaseOcupadaNasHabilitacoes(long numero) {
-  AvisoBaseOcupada& aviso = plataforma::Globais::Obter<AvisoBaseOcupada>();
-  if (aviso.avisado) return;
-  aviso.avisado = true;
+  Passagem& p = PassagemAtual();
+  if (p.semBase) return;
+  if (p.abertas > 0) p.semBase = true;
   plataforma::MsgBox(MensagemDaFalha(numero));
 }
 

@@ -20,11 +20,21 @@ bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar,
 bool Func_Habilitacao(const int32_t& vCodigo, const int32_t& vFuncionario, const bool& vAtualizar,
                       const bool& vHabilitado);
 
-// True once a switch could not be read or written because the store stayed busy; the
-// station has then been told. Reset with the program's global instances.
+// One pass over the switches (creating the database settings, or writing every switch):
+// once the store has stayed busy past the wait for one switch, the station has been told
+// and the pass stops going to the store for the others.
+class PassagemHabilitacoes {
+ public:
+  PassagemHabilitacoes();
+  ~PassagemHabilitacoes();
+  PassagemHabilitacoes(const PassagemHabilitacoes&) = delete;
+  PassagemHabilitacoes& operator=(const PassagemHabilitacoes&) = delete;
+};
+// True within a pass once a switch could not be read or written because the store
+// stayed busy.
 bool HabilitacoesSemBase();
-// Marks the store busy for the switches and tells the station, the first time only,
-// with the message of Func_Habilitacao for that failure.
+// Tells the station that the store stayed busy for a switch, with the message of
+// Func_Habilitacao for that failure: once within a pass.
 void AvisarBaseOcupadaNasHabilitacoes(long numero);
 // A failure that means another station held the store past the wait.
 bool FalhaDeBaseOcupada(long numero);

@@ -271,6 +271,7 @@ void GravarHabilitacoesNovas(const std::vector<std::pair<int32_t, bool>>& novas)
 // station made the rows meanwhile, a damaged table), the switches go through
 // Func_Habilitacao one by one, which reads what is there or shows why.
 void configBASE::ObterHabilitacoes() {
+  const PassagemHabilitacoes passagem;
   const Guardadas guardadas = HabilitacoesGuardadas();
   if (guardadas.falha && FalhaDeBaseOcupada(*guardadas.falha)) AvisarBaseOcupadaNasHabilitacoes(*guardadas.falha);
 
@@ -326,9 +327,14 @@ std::vector<config_base::HabilitacaoLida> config_base::HabilitacoesLidas() {
 }
 
 // Every switch, even after one has failed: the routine shows its own message and the
-// next ones still get their values.
+// next ones still get their values; only a store that stayed busy stops the pass.
 void configBASE::GravarHabilitacoes() {
-  for (const Habilitacao& h : Tabela()) Func_Habilitacao(h.codigo, 0, true, this->*h.propriedade);
+  const PassagemHabilitacoes passagem;
+  for (const Habilitacao& h : Tabela()) {
+    // A store still busy after the wait is not waited for again for each switch.
+    if (HabilitacoesSemBase()) break;
+    Func_Habilitacao(h.codigo, 0, true, this->*h.propriedade);
+  }
 }
 
 }  // namespace ModuloIntegrado

@@ -53,9 +53,9 @@ Execucao ExecutarPrograma(const std::vector<std::string>& argumentos, const std:
   return ExecutarComando(ZARVO_PROGRAMA, argumentos, pasta, ambiente);
 }
 
-Execucao ExecutarComando(const std::string& programa, const std::vector<std::string>& argumentos,
-                         const std::filesystem::path& pasta,
-                         const std::map<std::string, std::optional<std::string>>& ambiente) {
+Processo IniciarComando(const std::string& programa, const std::vector<std::string>& argumentos,
+                        const std::filesystem::path& pasta,
+                        const std::map<std::string, std::optional<std::string>>& ambiente, const std::string& nome) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string par = *e;
@@ -80,27 +80,37 @@ Execucao ExecutarComando(const std::string& programa, const std::vector<std::str
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  const auto saida = pasta / ".saida";
-  const auto erros = pasta / ".erros";
+  Processo p;
+  p.saida = pasta / ("." + nome + ".saida");
+  p.erros = pasta / ("." + nome + ".erros");
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&acoes, 2, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&acoes, 1, p.saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&acoes, 2, p.erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&acoes, pasta.c_str());
-  pid_t pid = 0;
-  const int r = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
+  const int r = posix_spawn(&p.pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&acoes);
   if (r != 0) throw std::runtime_error("posix_spawn falhou");
+  return p;
+}
+
+Execucao Aguardar(const Processo& p) {
   int estado = 0;
-  waitpid(pid, &estado, 0);
+  waitpid(p.pid, &estado, 0);
   Execucao e;
   e.status = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
-  e.saida = LerBytes(saida);
-  e.erros = LerBytes(erros);
-  std::filesystem::remove(saida);
-  std::filesystem::remove(erros);
+  e.saida = LerBytes(p.saida);
+  e.erros = LerBytes(p.erros);
+  std::filesystem::remove(p.saida);
+  std::filesystem::remove(p.erros);
   return e;
+}
+
+Execucao ExecutarComando(const std::string& programa, const std::vector<std::string>& argumentos,
+                         const std::filesystem::path& pasta,
+                         const std::map<std::string, std::optional<std::string>>& ambiente) {
+  return Aguardar(IniciarComando(programa, argumentos, pasta, ambiente));
 }
 
 ReciboTeste::ReciboTeste() {

@@ -4,6 +4,8 @@
 // imprime-orcamento run on them as a separate process, its receipt read back by line.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -27,6 +29,18 @@ struct Execucao {
 // (an empty optional removes the variable) and no standard input.
 Execucao ExecutarPrograma(const std::vector<std::string>& argumentos, const std::filesystem::path& pasta,
                           const std::map<std::string, std::optional<std::string>>& ambiente = {});
+// A program started and not yet waited for: its standard output and error go to files
+// of the folder named after `nome`, so that several may run there at once.
+struct Processo {
+  pid_t pid = -1;
+  std::filesystem::path saida, erros;
+};
+Processo IniciarComando(const std::string& programa, const std::vector<std::string>& argumentos,
+                        const std::filesystem::path& pasta,
+                        const std::map<std::string, std::optional<std::string>>& ambiente = {},
+                        const std::string& nome = "programa");
+// Waits for it to end; its output files are read and removed.
+Execucao Aguardar(const Processo& p);
 // The same for another of the project's programs, given by its path.
 Execucao ExecutarComando(const std::string& programa, const std::vector<std::string>& argumentos,
                          const std::filesystem::path& pasta,

@@ -4,6 +4,7 @@
 // depend on the store or on the switch before, and the databases that lack a table.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "config/GlobaisModulo.h"
 #include "config/configBASE.h"
+#include "fixtures/EsperaCurta.h"
 #include "fixtures/PastaTemporaria.h"
 #include "loja_aberta.h"
 #include "plataforma/Erro.h"
@@ -693,6 +695,45 @@ TEST(ConfigBaseHabilitacoes, SemTabelaOuSemIndiceUmaMensagemPorHabilitacaoETodas
     // The settings row is there all the same.
     EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 1);
     EXPECT_EQ(c->TamanhoCodigo, 4);
+  }
+}
+
+// Another station holds the store past the wait while the switches are made (it writes,
+// so they cannot be) or read (it holds the whole file): each switch is what a new row
+// would have said, not True, the station is told once, and nothing half-made is left.
+// Once the store is free the next creation makes every row.
+TEST(ConfigBaseHabilitacoes, BaseOcupadaDaOPadraoDeCadaHabilitacaoComUmaSoMensagem) {
+  for (const char* bloqueio : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(bloqueio);
+    const testes::EsperaCurta espera;
+    LojaAberta loja;
+    Criar(loja);  // the settings row and the switches of a store that has run before
+    loja.Executar({"DELETE FROM Tabela_Habilita WHERE Codigo <> 9027",
+                   "UPDATE Tabela_Habilita SET habilitado = NOT habilitado WHERE Codigo = 9027"});
+    loja.Mensagens().clear();
+    loja.Abrir();  // the job has opened the store before the other station takes it
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(loja.Caminho().c_str(), &outra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outra, bloqueio, nullptr, nullptr, nullptr), SQLITE_OK);
+    auto c = std::make_unique<configBASE>();
+    sqlite3_exec(outra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outra);
+
+    ASSERT_EQ(loja.Mensagens().size(), 1u);
+    EXPECT_EQ(loja.Mensagens()[0].texto, "Ocorreu o erro3218 a leitura da habilitação não será realizada.");
+    const bool lidas = std::string(bloqueio) == "BEGIN IMMEDIATE";
+    for (const Chave& k : kChaves) {
+      // The one row there is read whenever the file can be read.
+      const bool esperado = k.codigo == 9027 && lidas ? !k.padrao : k.padrao;
+      EXPECT_EQ(c.get()->*k.membro, esperado) << k.nome;
+    }
+    EXPECT_FALSE(c->PD_Restaurante);
+    EXPECT_EQ(loja.Contar("Tabela_Habilita"), 1);
+
+    loja.Mensagens().clear();
+    c = Criar(loja);
+    EXPECT_TRUE(loja.Mensagens().empty());
+    EXPECT_EQ(loja.Contar("Tabela_Habilita"), static_cast<long>(std::size(kChaves)));
   }
 }
 
