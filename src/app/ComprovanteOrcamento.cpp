@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AvisosImpressora.h"
 #include "app/CamposRecibo.h"
 #include "app/Comprovante.h"
 #include "config/GlobaisModulo.h"
@@ -18,6 +19,7 @@
 #include "output/MPrinter.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
+#include "plataforma/Texto.h"
 
 namespace recibo {
 
@@ -25,6 +27,10 @@ using ModuloIntegrado::FecharRegistros;
 using ModuloIntegrado::LojaNaVariante;
 using ModuloIntegrado::Variante;
 using plataforma::Icone;
+
+namespace {
+constexpr const char* kPrograma = "imprime-orcamento";
+}  // namespace
 
 std::string PrefixoBasePDO() {
   if (!ModuloIntegrado::BasePDOAtiva()) return {};
@@ -95,10 +101,15 @@ ResultadoImpressao Imprimir(Comprovante& c) {
   }
 
   auto& ini = plataforma::Globais::Obter<configINI>();
-  const std::string impressora = NumeroImpressora() == 1 ? ini.BOBINAS_Impressora1 : ini.BOBINAS_Impressora2;
+  const bool primeira = NumeroImpressora() == 1;
+  const std::string impressora = primeira ? ini.BOBINAS_Impressora1 : ini.BOBINAS_Impressora2;
+  if (plataforma::EmBranco(impressora)) {
+    AvisarImpressoraNaoAberta(kPrograma, TextoSemImpressora(primeira ? "Impressora1" : "Impressora2"));
+    return ResultadoImpressao::NaoImpresso;
+  }
   if (c.impressora.OpenPrinter(impressora) == 0) {
-    std::cerr << "imprime-orcamento: a impressora \"" << impressora << "\" não pôde ser aberta: "
-              << c.impressora.MotivoFalha() << "\n";
+    AvisarImpressoraNaoAberta(kPrograma, "A impressora \"" + impressora + "\" não pôde ser aberta: " +
+                                             c.impressora.MotivoFalha());
     return ResultadoImpressao::NaoImpresso;
   }
   c.impressora.vMaximoLinhas = 66;
@@ -140,6 +151,8 @@ ResultadoImpressao Imprimir(Comprovante& c) {
     plataforma::MsgBox("O comprovante não pôde ser entregue à impressora \"" + impressora + "\"!", Icone::Critico);
     return ResultadoImpressao::NaoImpresso;
   }
+  // Handed over, as the spooler keeps it: the clerk still learns why nothing comes out.
+  if (!c.impressora.AvisoEntrega().empty()) AvisarEntregaParada(impressora, c.impressora.AvisoEntrega());
   return ResultadoImpressao::Impresso;
 }
 

@@ -11,7 +11,8 @@
 
 namespace recibo {
 
-// "Ocorreu o erro N - descrição!", the first line of the procedure's failure messages.
+// "Ocorreu o erro N - descrição!", the first line of the procedure's failure messages; a
+// description that ends a sentence already keeps its own stop, without the "!".
 std::string TextoDaFalha(const plataforma::ErroNumerado& e);
 
 class ExecutorPassos {

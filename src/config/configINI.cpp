@@ -1,6 +1,8 @@
 #include "config/configINI.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "config/GlobaisModulo.h"
@@ -46,6 +48,10 @@ void configINI::GravarConfiguracoesRegionais() {
       {"iCurrency", "0"},
       {"sCurrency", "R$"},
   };
+  // A station without its settings folder keeps it that way: reading the settings (a
+  // print) must not leave a folder behind; the settings writers make it when they save.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(plataforma::PastaWindows(), ec)) return;
   for (const auto& [chave, valor] : kValores) {
     plataforma::PularSeFalhar([&] {
       ultimoResultado_ = plataforma::GravarPerfil("intl", chave, valor, "win.ini") ? 1 : 0;

@@ -82,8 +82,10 @@ std::string MPrinter::SemAcentos(const std::string& vTexto) const {
 
 void MPrinter::ClosePrinter() {
   concluido_ = false;
+  avisoEntrega_.clear();
   if (trabalho_) {
     vResultado_ = concluido_ = trabalho_->Concluir();
+    if (concluido_) avisoEntrega_ = trabalho_->AvisoAposConcluir();
     trabalho_.reset();
   }
   vContadorLinhas = 0;

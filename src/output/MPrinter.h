@@ -66,6 +66,10 @@ class MPrinter {
   // Whether the last ClosePrinter handed a complete job to the printer.
   bool TrabalhoConcluido() const { return concluido_; }
 
+  // Why the job the last ClosePrinter handed over is not printing now (a stopped CUPS
+  // queue, a printer out of paper), "" when nothing stands in its way.
+  const std::string& AvisoEntrega() const { return avisoEntrega_; }
+
   // Why the last OpenPrinter failed (the spooler's text), for diagnostics.
   const std::string& MotivoFalha() const { return motivoFalha_; }
 
@@ -78,5 +82,6 @@ class MPrinter {
   bool vResultado_ = false;  // of the last spooler call; failures are not reported
   std::string vSequencia_;   // the last control sequence sent by a setter
   std::string motivoFalha_;
+  std::string avisoEntrega_;
   bool concluido_ = false;
 };

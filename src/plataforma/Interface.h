@@ -38,6 +38,9 @@ class Interface {
                      const std::string& titulo) = 0;
   // Lets pending window events run (DoEvents).
   virtual void DoEvents() = 0;
+  // True when the boxes show on a desktop, where nobody reads standard error: what the
+  // console alone would have told must then come in a box as well.
+  virtual bool Grafica() const { return false; }
 
   // What to do when the user closes the status window by other means than the
   // program (a window manager's close); without it such a close is ignored.
@@ -93,6 +96,7 @@ class InterfaceRegistro : public Interface {
   void FecharJanelaStatus() override;
   int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) override;
   void DoEvents() override { ++eventos; }
+  bool Grafica() const override { return grafica; }
   // Acts as a user closing the status window from outside the program.
   void SimularFechamentoStatus();
 
@@ -102,6 +106,7 @@ class InterfaceRegistro : public Interface {
   bool statusVisivel = false;
   int vezesAFrente = 0;
   int eventos = 0;
+  bool grafica = false;  // records as a desktop's boxes would be shown
 };
 
 }  // namespace plataforma

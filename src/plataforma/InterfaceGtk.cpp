@@ -233,6 +233,8 @@ class InterfaceGtk : public Interface {
     for (int i = 0; i < 1000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
   }
 
+  bool Grafica() const override { return true; }
+
  private:
   void CriarJanela() {
     janela_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));

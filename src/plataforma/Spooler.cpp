@@ -12,6 +12,16 @@ AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view d
   return AbrirImpressaoCups(impressora, documento, tipo);
 }
 
+EstadoImpressora ConsultarImpressora(std::string_view impressora) {
+  if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
+    return ConsultarImpressoraArquivo(impressora.substr(kPrefixoArquivo.size()), "arquivo");
+  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
+    return ConsultarImpressoraArquivo(impressora.substr(kPrefixoVisualizar.size()), "visualização");
+  return ConsultarFilaCups(impressora);
+}
+
+std::vector<std::string> FilasDeImpressao(std::string* motivo) { return ListarFilasCups(motivo); }
+
 AberturaImpressao AbrirImpressaoPadrao(std::string_view documento, TipoDocumento tipo) {
   return AbrirImpressaoCups(std::nullopt, documento, tipo);
 }

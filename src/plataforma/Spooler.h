@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plataforma {
 
@@ -34,6 +35,11 @@ class TrabalhoImpressao {
   // not be completed (nothing of it prints, except on a device). Later writes fail.
   virtual bool Concluir() = 0;
 
+  // After a successful Concluir: why the job, though handed over, is not printing now
+  // (a CUPS queue that is stopped or whose printer reports an error), in Portuguese;
+  // "" when nothing stands in its way. The spooler keeps the job all the same.
+  virtual std::string AvisoAposConcluir() const { return {}; }
+
  protected:
   TrabalhoImpressao() = default;
 };
@@ -50,6 +56,21 @@ struct AberturaImpressao {
 // that does not answer makes it fail within a few seconds.
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento,
                                  TipoDocumento tipo = TipoDocumento::Bruto);
+
+// What the spooler says of a printer now, for the clerk and the technician.
+struct EstadoImpressora {
+  bool respondeu = false;        // the spooler could be asked (CUPS running; always for files)
+  bool existe = false;           // the queue, or the file's folder, is there
+  bool aceitaTrabalhos = false;  // a job sent now would be taken
+  bool parada = false;           // jobs wait in the queue instead of printing
+  std::string situacao;          // in a word or two: "pronta", "imprimindo", "parada", "arquivo", ...
+  std::string motivo;            // why it is stopped, refuses or fails, in Portuguese; "" when fine
+};
+EstadoImpressora ConsultarImpressora(std::string_view impressora);
+
+// The queues of the CUPS server, by name; empty when there are none or it does not
+// answer. `motivo` says why, when it does not answer.
+std::vector<std::string> FilasDeImpressao(std::string* motivo = nullptr);
 
 // Opens a job on the system's default printer: the CUPS destination that LPDEST,
 // PRINTER, the user's lpoptions or the server name as default. Fails when there is none.

@@ -15,6 +15,7 @@
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Descritor.h"
 #include "plataforma/SpoolerDestinos.h"
+#include "plataforma/TextoSistema.h"
 
 namespace plataforma {
 namespace {
@@ -68,7 +69,7 @@ class TrabalhoDispositivo final : public TrabalhoImpressao {
 };
 
 std::string Erro(const std::string& oque, const fs::path& caminho, int numero) {
-  return oque + " \"" + caminho.string() + "\": " + std::strerror(numero);
+  return oque + " \"" + caminho.string() + "\": " + TextoDoErroSistema(numero) + ".";
 }
 
 // `alvo` is the device itself, its links already followed and checked: a link that
@@ -120,6 +121,20 @@ DestinoArquivo ExaminarDestinoArquivo(const fs::path& caminho) {
   if (!S_ISDIR(sp.st_mode)) return recusado(Erro("Pasta inacessível", pasta, ENOTDIR));
   if (::access(pasta.c_str(), W_OK | X_OK) != 0) return recusado(Erro("Pasta sem permissão de escrita", pasta, errno));
   return {DestinoArquivo::Arquivo, alvo, {}};
+}
+
+EstadoImpressora ConsultarImpressoraArquivo(std::string_view texto, std::string_view tipo) {
+  EstadoImpressora e;
+  e.respondeu = true;
+  if (texto.empty()) {
+    e.motivo = "a impressora não diz o caminho do arquivo";
+    return e;
+  }
+  const DestinoArquivo destino = ExaminarDestinoArquivo(fs::path{std::string(texto)});
+  e.existe = e.aceitaTrabalhos = destino.tipo != DestinoArquivo::Recusado;
+  e.situacao = destino.tipo == DestinoArquivo::Dispositivo ? "dispositivo" : std::string(tipo);
+  e.motivo = destino.motivo;
+  return e;
 }
 
 AberturaImpressao AbrirImpressaoArquivo(std::string_view texto) {

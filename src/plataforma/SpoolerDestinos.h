@@ -31,4 +31,8 @@ AberturaImpressao AbrirImpressaoVisualizacao(std::string_view caminho, TipoDocum
 AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
                                      TipoDocumento tipo);
 
+EstadoImpressora ConsultarImpressoraArquivo(std::string_view caminho, std::string_view tipo);
+EstadoImpressora ConsultarFilaCups(std::string_view fila);
+std::vector<std::string> ListarFilasCups(std::string* motivo);
+
 }  // namespace plataforma

@@ -157,16 +157,56 @@ TEST_F(Falhas, AFailureOutsideTheToleratedKindsCancelsTheJobAndNothingPrints) {
   }
 }
 
+// On the console a printer that cannot be opened is a line on standard error (no box)
+// that names the printer and says why in Portuguese, and the job ends with status 1.
 TEST_F(Falhas, APrinterThatCannotBeOpenedEndsWithoutAMessageBox) {
   GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=arquivo:" + (pasta / "nada" / "r.prn").string() + "\r\n");
-  Execucao e = Imprimir();
+  const Execucao e = Imprimir("", {{"LANG", "C"}, {"LC_ALL", "C"}});
   EXPECT_EQ(e.status, 1);
   EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
-  EXPECT_NE(e.erros.find("não pôde ser aberta"), std::string::npos) << e.erros;
+  EXPECT_NE(e.erros.find("imprime-orcamento: A impressora \"arquivo:" + (pasta / "nada" / "r.prn").string() +
+                         "\" não pôde ser aberta: Pasta inacessível \"" + (pasta / "nada").string() +
+                         "\": o arquivo ou a pasta não existe.\n"),
+            std::string::npos)
+      << e.erros;
+  EXPECT_TRUE(NadaImpresso());
+}
 
-  std::filesystem::remove(pasta / "ZARVO.INI");
-  e = Imprimir();
-  EXPECT_EQ(e.status, 1);
+// A station without a printer says so: which settings file and folder were read, and the
+// command that sets the printer. Printing reads the settings and never makes their folder.
+TEST_F(Falhas, AStationWithoutAPrinterIsToldWhereAndHowToSetOne) {
+  const auto semPasta = pasta / "sem" / "configuracoes";
+  const struct {
+    const char* caso;
+    std::string ini;  // "" for no file
+    std::filesystem::path pastaIni;
+    std::string linha;
+    std::string motivo;
+    const char* chave;
+  } casos[] = {
+      {"pasta inexistente", "", semPasta, Base() + ";1;1;",
+       "a pasta de configurações " + semPasta.string() + " não existe.", "Impressora1"},
+      {"sem ZARVO.INI", "", pasta.Caminho(), Base() + ";1;1;",
+       "o arquivo de configurações " + (pasta / "ZARVO.INI").string() + " não existe.", "Impressora1"},
+      {"chave vazia", "[Imprime Bobina]\r\nImpressora1=\r\n", pasta.Caminho(), Base() + ";1;1;",
+       "Impressora1 da seção [Imprime Bobina] de " + (pasta / "ZARVO.INI").string() + " está vazia.", "Impressora1"},
+      {"segunda impressora", "[Imprime Bobina]\r\nImpressora1=Recibo\r\n", pasta.Caminho(), Base() + ";1;2;",
+       "Impressora2 da seção [Imprime Bobina] de " + (pasta / "ZARVO.INI").string() + " está vazia.", "Impressora2"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    std::filesystem::remove(pasta / "ZARVO.INI");
+    if (!caso.ini.empty()) GravarBytes(pasta / "ZARVO.INI", caso.ini);
+    const Execucao e = Imprimir(caso.linha, {{"ZARVO_PASTA_WINDOWS", caso.pastaIni.string()}});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.erros.find("imprime-orcamento: A estação não tem impressora de comprovantes definida: " + caso.motivo +
+                           "\nPara definir a impressora, use: zarvo-config definir \"Imprime Bobina\" " + caso.chave +
+                           " NOME_DA_FILA\n"),
+              std::string::npos)
+        << e.erros;
+    EXPECT_TRUE(NadaImpresso());
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta / "sem"));
 }
 
 TEST_F(Falhas, SettingsTablesMissingOrEmptyStillPrint) {

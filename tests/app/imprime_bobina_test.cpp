@@ -422,7 +422,11 @@ TEST_F(ImprimeBobina, MissingTablesAndSettingsEndWithAMessageAndNoJob) {
   std::filesystem::remove(pasta / "ZARVO.INI");
   Execucao e = Bobina({"vale", "1", "--valor", "10"});
   EXPECT_EQ(e.status, 1);
-  EXPECT_NE(e.erros.find("nenhuma impressora de bobina"), std::string::npos) << e.erros;
+  EXPECT_NE(e.erros.find("A estação não tem impressora de comprovantes definida: o arquivo de configurações " +
+                         (pasta / "ZARVO.INI").string() + " não existe."),
+            std::string::npos)
+      << e.erros;
+  EXPECT_NE(e.erros.find("zarvo-config definir \"Imprime Bobina\" Impressora1 NOME_DA_FILA"), std::string::npos);
   semTrabalho("sem ZARVO.INI");
   GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\n48Colunas=NAO\r\n");
   e = Bobina({"vale", "1", "--valor", "10"});

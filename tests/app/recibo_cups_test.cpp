@@ -56,5 +56,51 @@ TEST_F(ReciboCups, ACancelledJobNeverCompletesOnTheQueue) {
   EXPECT_FALSE(std::filesystem::exists(saida_) && std::filesystem::file_size(saida_) > 0);
 }
 
+// A stopped queue (cupsdisable, a printer out of paper) still takes the job: the job
+// ends with status 0, as the spooler keeps the receipt, and the clerk learns that it
+// waits in the queue and why.
+TEST_F(ReciboCups, AStoppedQueueKeepsTheJobAndTheClerkIsTold) {
+  cups_->PararFila(kFila, "sem papel na bandeja");
+  const Execucao e = Imprimir(Base() + ";1;1;");
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_NE(e.erros.find("[imprime-orcamento] Atenção: O comprovante foi entregue à impressora \"" +
+                         std::string(kFila) +
+                         "\", mas ainda não vai sair: a fila foi parada (cupsenable a libera): sem papel na bandeja.\n"
+                         "  Ele fica guardado na fila e sai quando a impressora voltar a imprimir."),
+            std::string::npos)
+      << e.erros;
+  const auto trabalhos = cups_->Trabalhos(kFila);
+  ASSERT_EQ(trabalhos.size(), 1u);
+  EXPECT_EQ(trabalhos[0].estado, 3);  // pending: it prints when the queue is enabled again
+}
+
+// A queue that refuses jobs, one that does not exist and a print server that is not
+// running: status 1, nothing queued, and the reason in Portuguese.
+TEST_F(ReciboCups, AQueueThatCannotTakeTheJobSaysWhy) {
+  cups_->RecusarTrabalhos(kFila);
+  Execucao e = Imprimir(Base() + ";1;1;");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("A impressora \"" + std::string(kFila) + "\" não pôde ser aberta: A fila \"" + kFila +
+                         "\" recusou o trabalho: a fila não está aceitando trabalhos (cupsaccept a libera)."),
+            std::string::npos)
+      << e.erros;
+  EXPECT_TRUE(cups_->Trabalhos(kFila).empty());
+
+  GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=OutraFila\r\n");
+  e = Imprimir(Base() + ";1;1;");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("A fila \"OutraFila\" não existe no servidor de impressão " + cups_->Servidor() + "."),
+            std::string::npos)
+      << e.erros;
+
+  const std::string semServidor = (pasta / "nenhum.sock").string();
+  e = Imprimir(Base() + ";1;1;", {{"CUPS_SERVER", semServidor}, {"LANG", "C"}});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("Não foi possível conectar ao servidor de impressão " + semServidor +
+                         ": o arquivo ou a pasta não existe."),
+            std::string::npos)
+      << e.erros;
+}
+
 }  // namespace
 }  // namespace testes

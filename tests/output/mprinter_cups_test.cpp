@@ -79,10 +79,10 @@ TEST_F(MPrinterCups, FilaInexistenteNaoAbreENaoMexeNosContadores) {
   p.vContadorLinhas = 7;
   p.vContadorPaginas = 3;
   EXPECT_EQ(p.OpenPrinter("FilaQueNaoExiste"), 0);
-  // libcups' own answer ("The printer or class does not exist.", in the language of
-  // the environment), as a direct lookup gives it.
+  // In Portuguese whatever the environment's language, naming the queue and the server.
   ASSERT_EQ(cupsGetNamedDest(CUPS_HTTP_DEFAULT, "FilaQueNaoExiste", nullptr), nullptr);
-  EXPECT_EQ(p.MotivoFalha(), cupsLastErrorString());
+  EXPECT_EQ(p.MotivoFalha(),
+            std::string("A fila \"FilaQueNaoExiste\" não existe no servidor de impressão ") + cupsServer() + ".");
   EXPECT_EQ(p.vContadorLinhas, 7);
   EXPECT_EQ(p.vContadorPaginas, 3);
   p.PrintLine("perdido", true, true);

@@ -3,6 +3,7 @@
 // stopped when the test program ends.
 #include <gtest/gtest.h>
 
+#include "fixtures/CaixaGtk.h"
 #include "fixtures/PastaTemporaria.h"
 #include "fixtures/ServidorX.h"
 #include "plataforma/Interface.h"
@@ -20,67 +21,9 @@
 namespace plataforma {
 namespace {
 
+using namespace testes::gtk;
+
 const std::string kRotulo = "Imprimindo comprovante de orçamento ...";
-
-std::vector<GtkWidget*> Filhos(GtkWidget* w) {
-  std::vector<GtkWidget*> filhos;
-  if (GTK_IS_CONTAINER(w)) {
-    gtk_container_forall(
-        GTK_CONTAINER(w),
-        [](GtkWidget* filho, gpointer dados) {
-          static_cast<std::vector<GtkWidget*>*>(dados)->push_back(filho);
-        },
-        &filhos);
-  }
-  return filhos;
-}
-
-GtkWidget* Achar(GtkWidget* w, const std::function<bool(GtkWidget*)>& condicao) {
-  if (condicao(w)) return w;
-  for (GtkWidget* filho : Filhos(w)) {
-    if (GtkWidget* achado = Achar(filho, condicao)) return achado;
-  }
-  return nullptr;
-}
-
-GtkWidget* AcharPorNome(GtkWidget* w, const char* nome) {
-  return Achar(w, [&](GtkWidget* x) { return g_strcmp0(gtk_widget_get_name(x), nome) == 0; });
-}
-
-GtkWidget* AcharBotao(GtkWidget* w, const char* rotulo) {
-  return Achar(w, [&](GtkWidget* x) {
-    return GTK_IS_BUTTON(x) && g_strcmp0(gtk_button_get_label(GTK_BUTTON(x)), rotulo) == 0;
-  });
-}
-
-// The visible top-level window that satisfies the condition.
-GtkWidget* AcharJanela(const std::function<bool(GtkWidget*)>& condicao) {
-  GList* janelas = gtk_window_list_toplevels();
-  GtkWidget* achada = nullptr;
-  for (GList* j = janelas; j && !achada; j = j->next) {
-    auto* w = GTK_WIDGET(j->data);
-    if (gtk_widget_get_visible(w) && condicao(w)) achada = w;
-  }
-  g_list_free(janelas);
-  return achada;
-}
-
-// Saves the screen as PNG when ZARVO_CAPTURA_TELA names a folder, to look at.
-void Capturar(const char* nome) {
-  const char* pasta = std::getenv("ZARVO_CAPTURA_TELA");
-  if (!pasta) return;
-  for (int i = 0; i < 20; ++i) {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    g_usleep(10000);
-  }
-  GdkWindow* raiz = gdk_get_default_root_window();
-  GdkPixbuf* imagem = gdk_pixbuf_get_from_window(raiz, 0, 0, gdk_window_get_width(raiz),
-                                                 gdk_window_get_height(raiz));
-  if (!imagem) return;
-  const std::string arquivo = std::string(pasta) + "/" + nome + ".png";
-  gdk_pixbuf_save(imagem, arquivo.c_str(), "png", nullptr, nullptr);
-  g_object_unref(imagem);
-}
 
 GtkWidget* JanelaStatus() {
   return AcharJanela(
@@ -258,92 +201,6 @@ TEST_F(InterfaceGtkTeste, DoEventsRodaOQueEstaPendenteEVolta) {
   ui_->DoEvents();
   EXPECT_TRUE(rodou);
   ui_->DoEvents();  // nothing pending: returns at once
-}
-
-// What the user does to an open message box, from a timer of the box's own loop.
-enum class Gesto { Clicar, Escape, FecharJanela };
-
-gboolean AgirNaCaixa(gpointer dados);
-
-// Armed before MsgBox, acts on the box once it shows; the timer dies with the object,
-// so a box that never opened leaves nothing behind.
-struct Roteiro {
-  Roteiro(Gesto g, const char* b) : gesto(g), botao(b) {
-    fonte = g_timeout_add(20, AgirNaCaixa, this);
-  }
-  ~Roteiro() {
-    if (fonte) g_source_remove(fonte);
-  }
-  Roteiro(const Roteiro&) = delete;
-  Roteiro& operator=(const Roteiro&) = delete;
-  guint fonte = 0;
-  Gesto gesto;
-  const char* botao;  // for Clicar
-  // What the box showed.
-  bool vista = false;
-  std::string titulo, texto;
-  GtkMessageType tipo = GTK_MESSAGE_OTHER;
-  std::vector<std::string> botoes;
-  std::string icone;  // the icon drawn beside the text, "" for none
-  GtkWindow* pai = nullptr;
-  int tentativas = 0;
-  const char* captura = "caixa";
-};
-
-gboolean AgirNaCaixa(gpointer dados) {
-  auto* roteiro = static_cast<Roteiro*>(dados);
-  GtkWidget* caixa =
-      AcharJanela([](GtkWidget* w) {
-        return GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w);
-      });
-  if (!caixa) {
-    if (++roteiro->tentativas > 500) {
-      // The box never showed and MsgBox would wait for ever.
-      fprintf(stderr, "the message box did not appear\n");
-      std::abort();
-    }
-    return G_SOURCE_CONTINUE;
-  }
-  roteiro->vista = true;
-  roteiro->fonte = 0;  // this run is the last
-  Capturar(roteiro->captura);
-  roteiro->titulo = gtk_window_get_title(GTK_WINDOW(caixa));
-  gchar* texto = nullptr;
-  g_object_get(caixa, "text", &texto, "message-type", &roteiro->tipo, nullptr);
-  roteiro->texto = texto ? texto : "";
-  g_free(texto);
-  roteiro->pai = gtk_window_get_transient_for(GTK_WINDOW(caixa));
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  GtkWidget* imagem = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(caixa));
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  if (imagem && GTK_IS_IMAGE(imagem) && gtk_widget_get_visible(imagem) &&
-      gtk_image_get_storage_type(GTK_IMAGE(imagem)) == GTK_IMAGE_ICON_NAME) {
-    const gchar* nome = nullptr;
-    gtk_image_get_icon_name(GTK_IMAGE(imagem), &nome, nullptr);
-    roteiro->icone = nome ? nome : "";
-  }
-  Achar(caixa, [&](GtkWidget* w) {
-    if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w) && gtk_button_get_label(GTK_BUTTON(w))) {
-      roteiro->botoes.push_back(gtk_button_get_label(GTK_BUTTON(w)));
-    }
-    return false;
-  });
-  switch (roteiro->gesto) {
-    case Gesto::Clicar:
-      if (GtkWidget* botao = AcharBotao(caixa, roteiro->botao)) {
-        gtk_button_clicked(GTK_BUTTON(botao));
-      } else {
-        gtk_dialog_response(GTK_DIALOG(caixa), GTK_RESPONSE_NONE);
-      }
-      break;
-    case Gesto::Escape:
-      g_signal_emit_by_name(caixa, "close");  // what the Escape key is bound to
-      break;
-    case Gesto::FecharJanela:
-      gtk_window_close(GTK_WINDOW(caixa));
-      break;
-  }
-  return G_SOURCE_REMOVE;
 }
 
 TEST_F(InterfaceGtkTeste, CaixaDeMensagemRespondeComOBotaoEscolhido) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/importar_mdb/FalhaImportacao.h"
+#include "plataforma/TextoSistema.h"
 
 namespace importar_mdb {
 
@@ -27,7 +28,7 @@ void VerificarPasta(const fs::path& pasta) {
   if (!fs::is_directory(estado)) throw FalhaImportacao("'" + pasta.string() + "' não é uma pasta");
   if (::access(pasta.c_str(), W_OK | X_OK) != 0)
     throw FalhaImportacao("sem permissão para criar arquivos na pasta de destino '" + pasta.string() + "' (" +
-                          std::strerror(errno) + ")");
+                          plataforma::TextoDoErroSistema(errno) + ")");
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void DestinoTemporario::Concluir() {
     if (codigo == EEXIST)
       throw FalhaImportacao("o destino '" + destino_.string() + "' passou a existir durante a importação");
     throw FalhaImportacao("não foi possível dar o nome '" + destino_.string() + "' à base importada: " +
-                          std::strerror(codigo));
+                          plataforma::TextoDoErroSistema(codigo));
   }
   concluido_ = true;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AvisosImpressora.h"
 #include "app/DadosEmpresa.h"
+#include "app/ExecutorPassos.h"
 #include "app/Impressao.h"
 #include "app/imprime_bobina/Opcoes.h"
 #include "config/Arquivos.h"
@@ -318,9 +320,19 @@ int Executar(const bobina::Opcoes& o) {
     }
     const configINI& ini = ConfiguracaoEstacao();
     nome = o.impressora ? *o.impressora : (o.segundaImpressora ? ini.BOBINAS_Impressora2 : ini.BOBINAS_Impressora1);
-    if (plataforma::EmBranco(nome)) throw NadaImpresso{"nenhuma impressora de bobina foi indicada (--impressora ou Impressora1 do ZARVO.INI)."};
-    if (impressora.OpenPrinter(nome) == 0)
-      throw NadaImpresso{"a impressora \"" + nome + "\" não pôde ser aberta: " + impressora.MotivoFalha()};
+    if (plataforma::EmBranco(nome)) {
+      const std::string chave = o.segundaImpressora ? "Impressora2" : "Impressora1";
+      recibo::AvisarImpressoraNaoAberta(
+          "imprime-bobina", recibo::TextoSemImpressora(chave) + "\nOu indique a impressora com --impressora NOME. Nada foi impresso.");
+      FecharRegistros(cabecalho);
+      return saida::NaoImpresso;
+    }
+    if (impressora.OpenPrinter(nome) == 0) {
+      recibo::AvisarImpressoraNaoAberta("imprime-bobina", "A impressora \"" + nome + "\" não pôde ser aberta: " +
+                                                              impressora.MotivoFalha() + " Nada foi impresso.");
+      FecharRegistros(cabecalho);
+      return saida::NaoImpresso;
+    }
     impressora.vMaximoLinhas = 0;
     Imprimir(o, cabecalho.get());
   } catch (const NadaImpresso& n) {
@@ -329,7 +341,7 @@ int Executar(const bobina::Opcoes& o) {
     return saida::NaoImpresso;
   } catch (const plataforma::ErroNumerado& e) {
     impressora.AbandonarTrabalho();
-    std::cerr << "imprime-bobina: Ocorreu o erro " << e.Numero() << " - " << e.Descricao() << "! Nada foi impresso.\n";
+    std::cerr << "imprime-bobina: " << recibo::TextoDaFalha(e) << " Nada foi impresso.\n";
     return saida::NaoImpresso;
   }
   FecharRegistros(cabecalho);
@@ -338,6 +350,7 @@ int Executar(const bobina::Opcoes& o) {
     std::cerr << "imprime-bobina: o documento não pôde ser entregue à impressora \"" << nome << "\".\n";
     return saida::NaoImpresso;
   }
+  if (!impressora.AvisoEntrega().empty()) recibo::AvisarEntregaParada(nome, impressora.AvisoEntrega());
   return saida::Impresso;
 }
 

@@ -1,0 +1,23 @@
+// What the clerk is told about the receipt printer, by every command that prints: the
+// station has none set, it could not be opened, or the job waits in a stopped queue.
+// A desktop shows a box; the console keeps its line on standard error.
+#pragma once
+
+#include <string>
+
+namespace recibo {
+
+// The station has no printer under `chave` ("Impressora1") of [Imprime Bobina]: which
+// settings file and folder were read, and the command that sets one.
+std::string TextoSemImpressora(const std::string& chave);
+
+// The printer could not be opened (or none is set): the line "programa: texto" on
+// standard error, and under a desktop a box with the same text as well, since nobody
+// there reads standard error.
+void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& texto);
+
+// The job was handed over but is not printing now (`aviso`: why): the clerk learns that
+// it waits in the queue and comes out when the printer prints again.
+void AvisarEntregaParada(const std::string& impressora, const std::string& aviso);
+
+}  // namespace recibo
