@@ -3,6 +3,7 @@
 // status, the message and that no partial receipt reached the printer.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ReciboTeste.h"
 #include "db/motor/Motor.h"
@@ -207,6 +208,36 @@ TEST_F(Falhas, AStationWithoutAPrinterIsToldWhereAndHowToSetOne) {
     EXPECT_TRUE(NadaImpresso());
   }
   EXPECT_FALSE(std::filesystem::exists(pasta / "sem"));
+}
+
+// A store's Access file given as it came from Windows: every command says that it is an
+// Access file and that importar-mdb converts it, and leaves the file as it was.
+TEST_F(Falhas, AnAccessFileIsNamedAsSuchWithTheWayToConvertIt) {
+  const std::string access = (pasta / "LOJA.MDB").string();
+  const std::string bytes = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(4076, '\0');
+  GravarBytes(access, bytes);
+  const std::string texto = "O arquivo '" + access +
+                            "' é uma base de dados do Access (.mdb/.accdb), que precisa ser convertida antes de ser "
+                            "usada: importar-mdb ARQUIVO_DO_ACCESS NOVA_BASE faz a conversão.";
+  const struct {
+    const char* programa;
+    std::vector<std::string> argumentos;
+    int status;
+  } casos[] = {
+      {ZARVO_PROGRAMA, {access + ";1;1;"}, 3},
+      {ZARVO_IMPRIME_BOBINA, {"vale", "1", "--valor", "10", "--base", access}, 3},
+      {ZARVO_CONFIG, {"--base", access, "mostrar"}, 3},
+      {ZARVO_BASE_SQL, {access, (pasta / "nada.sql").string()}, 3},
+  };
+  GravarBytes(pasta / "nada.sql", "SELECT 1;\n");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.programa);
+    const Execucao e = ExecutarComando(caso.programa, caso.argumentos, pasta.Caminho());
+    EXPECT_EQ(e.status, caso.status) << e.erros;
+    EXPECT_NE(e.erros.find("3343"), std::string::npos) << e.erros;
+    EXPECT_NE(e.erros.find(texto), std::string::npos) << e.erros;
+    EXPECT_EQ(LerBytes(access), bytes);
+  }
 }
 
 TEST_F(Falhas, SettingsTablesMissingOrEmptyStillPrint) {

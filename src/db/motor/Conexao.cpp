@@ -64,8 +64,21 @@ bool Existe(const std::string& caminho, bool& diretorio) {
   return true;
 }
 
+// An Access file (Jet 3, Jet 4 or ACE) names its engine at byte 4 of its first page.
+bool EhArquivoAccess(const std::string& caminho) {
+  std::FILE* f = std::fopen(caminho.c_str(), "rb");
+  if (!f) return false;
+  char cabecalho[20] = {};
+  const size_t lidos = std::fread(cabecalho, 1, sizeof cabecalho, f);
+  std::fclose(f);
+  const std::string_view assinatura(cabecalho + 4, lidos > 4 ? lidos - 4 : 0);
+  return assinatura.starts_with("Standard Jet DB") || assinatura.starts_with("Standard ACE DB");
+}
+
 // A file that can hold a database: it exists, is not a folder and is not empty (SQLite
 // takes an empty file for an empty database and would make it one on the first write).
+// A store's Access file that was copied over as it was is no database of this engine:
+// it is unrecognised all the same (3343), with what to do about it.
 void VerificarArquivoDeBase(const std::string& caminho) {
   bool diretorio = false;
   if (caminho.empty() || !Existe(caminho, diretorio)) LancarJet(jet::ArquivoNaoEncontrado, {caminho});
@@ -73,6 +86,11 @@ void VerificarArquivoDeBase(const std::string& caminho) {
   std::error_code erroTamanho;
   if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
     LancarJet(jet::FormatoNaoReconhecido, {caminho});
+  if (EhArquivoAccess(caminho))
+    throw RegistrarFalha(plataforma::ErroNumerado(
+        jet::FormatoNaoReconhecido, "O arquivo '" + caminho +
+                                        "' é uma base de dados do Access (.mdb/.accdb), que precisa ser convertida "
+                                        "antes de ser usada: importar-mdb ARQUIVO_DO_ACCESS NOVA_BASE faz a conversão."));
 }
 
 }  // namespace
