@@ -220,10 +220,13 @@ EstadoImpressora EstadoDaFila(http_t* http, const std::string& fila) {
       if (!texto.empty() && motivos.find(texto) == std::string::npos) motivos += (motivos.empty() ? "" : "; ") + texto;
     }
   }
+  // The text a technician gave (cupsdisable -r, cupsreject -r) or the printer sent; the
+  // scheduler's own defaults say nothing the state does not.
   if (const char* mensagem = ippGetString(ippFindAttribute(resposta, "printer-state-message", IPP_TAG_TEXT), 0, nullptr);
-      mensagem && *mensagem)
+      mensagem && *mensagem && std::string_view(mensagem) != "Rejecting Jobs" && std::string_view(mensagem) != "Paused")
     motivos += (motivos.empty() ? "" : ": ") + std::string(mensagem);
-  if (!e.aceitaTrabalhos) motivos = "não aceita trabalhos" + std::string(motivos.empty() ? "" : "; ") + motivos;
+  if (!e.aceitaTrabalhos)
+    motivos = "a fila recusa trabalhos novos (cupsaccept a libera)" + std::string(motivos.empty() ? "" : "; ") + motivos;
   if (impede || !e.aceitaTrabalhos) e.motivo = motivos;
   if (impede && !e.parada) e.situacao = "com problema";
   ippDelete(resposta);

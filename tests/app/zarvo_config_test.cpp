@@ -25,9 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "fixtures/EsperaCurta.h"
 #include "ReciboTeste.h"
 #include "db/motor/Motor.h"
+#include "fixtures/CupsPrivado.h"
+#include "fixtures/EsperaCurta.h"
 #include "fixtures/LojaTeste.h"
 #include "fixtures/PastaTemporaria.h"
 #include "fixtures/ZarvoIniCompleto.h"
@@ -136,6 +137,62 @@ TEST_F(ZarvoConfig, DefinirGravaNoFormatoDoArquivoOuRecusaSemMudarNada) {
   }
   // The check copies are made in private folders and none is left behind.
   EXPECT_TRUE(fs::is_empty(rascunhos));
+}
+
+// A section or key typed without its accents is refused, with the name it stands for.
+TEST_F(ZarvoConfig, NomeSemAcentosRecusadoComASugestao) {
+  const Execucao e = Definir("Operacao", "Modo", "NAO");
+  EXPECT_EQ(e.status, 4);
+  EXPECT_NE(e.erros.find("Você quis dizer: zarvo-config definir \"Operação\" Modo VALOR?"), std::string::npos)
+      << e.erros;
+  EXPECT_FALSE(fs::exists(ini));
+}
+
+// The station's printers and the queues of a real (private) CUPS server: a queue that
+// prints, one that is stopped with its reason, one that refuses jobs, a missing one, a
+// file printer, an empty key; then a server that is not running.
+TEST_F(ZarvoConfig, ImpressorasMostraCadaFilaEOQueOCupsDizDela) {
+  CupsPrivado cups;
+  cups.AdicionarFilaArquivo("Balcao");
+  cups.AdicionarFilaArquivo("Caixa2");
+  cups.AdicionarFilaArquivo("Deposito");
+  cups.PararFila("Caixa2", "sem papel");
+  cups.RecusarTrabalhos("Deposito");
+  const auto linhas = [&](const std::string& impressora1, const std::string& impressora2, Ambiente ambiente = {}) {
+    GravarBytes(ini, "[Imprime Bobina]\r\nImpressora1=" + impressora1 + "\r\nImpressora2=" + impressora2 + "\r\n");
+    const Execucao e = Rodar({"impressoras"}, std::move(ambiente));
+    EXPECT_EQ(e.status, 0) << e.erros;
+    return e.saida;
+  };
+  std::string saida = linhas("Caixa2", "Sumida");
+  EXPECT_EQ(saida, "# " + ini.string() +
+                       "\n"
+                       "[Imprime Bobina] Impressora1=Caixa2\n"
+                       "  fila do CUPS: existe, parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"
+                       "[Imprime Bobina] Impressora2=Sumida\n"
+                       "  fila do CUPS: não existe (a fila não existe neste servidor de impressão)\n"
+                       "# filas do CUPS que a estação pode usar\n"
+                       "Balcao: pronta, aceita trabalhos\n"
+                       "Caixa2: parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"
+                       "Deposito: pronta, não aceita trabalhos: a fila recusa trabalhos novos (cupsaccept a libera)\n");
+
+  saida = linhas("arquivo:" + (pasta / "r.prn").string(), "");
+  EXPECT_NE(saida.find("Impressora1=arquivo:" + (pasta / "r.prn").string() + "\n  arquivo: pode ser gravado\n"),
+            std::string::npos)
+      << saida;
+  EXPECT_NE(saida.find("Impressora2=\n  nenhuma impressora definida: zarvo-config definir \"Imprime Bobina\" "
+                       "Impressora2 NOME_DA_FILA\n"),
+            std::string::npos)
+      << saida;
+
+  const std::string semServidor = (pasta / "nenhum.sock").string();
+  saida = linhas("Balcao", "", {{"CUPS_SERVER", semServidor}});
+  EXPECT_NE(saida.find("Impressora1=Balcao\n  fila do CUPS: o servidor de impressão " + semServidor +
+                       " não responde (o arquivo ou a pasta não existe)\n"),
+            std::string::npos)
+      << saida;
+  EXPECT_NE(saida.find("# filas do CUPS que a estação pode usar\n  o servidor de impressão " + semServidor), std::string::npos)
+      << saida;
 }
 
 TEST_F(ZarvoConfig, RecusaDizComoOValorSeriaLido) {

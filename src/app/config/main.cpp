@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DadosEmpresa.h"
+#include "app/config/Impressoras.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
 #include "config/configBASE.h"
@@ -25,6 +26,7 @@
 #include "config/configINI_Gravacao.h"
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Database.h"
+#include "output/FormatacaoTexto.h"
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
@@ -46,6 +48,7 @@ constexpr int kSaidaRecusado = 4;
 constexpr std::string_view kUso =
     "Uso: zarvo-config mostrar\n"
     "     zarvo-config definir SEÇÃO CHAVE VALOR\n"
+    "     zarvo-config impressoras\n"
     "     zarvo-config --base BASE mostrar\n"
     "     zarvo-config --base BASE definir TABELA NOME VALOR\n"
     "\n"
@@ -60,6 +63,10 @@ constexpr std::string_view kUso =
     "            que não seria lido de volta como foi dado (por exemplo \"nao\" em\n"
     "            vez de \"NAO\", um número grande demais para a chave, \"9:30\" em\n"
     "            vez de \"09:30\"). Seção e chave valem sem diferença de maiúsculas.\n"
+    "  impressoras  mostra Impressora1 e Impressora2 da estação e, para cada uma,\n"
+    "            se a fila do CUPS existe, aceita trabalhos e está imprimindo ou\n"
+    "            parada (e por quê), ou se o arquivo pode ser gravado; depois,\n"
+    "            as filas do CUPS que a estação pode usar.\n"
     "  --base    as configurações da loja: cada coluna da linha de TABELA_CONFIG\n"
     "            ([TABELA_CONFIG] COLUNA=valor) e cada uma das 124 habilitações\n"
     "            da loja em Tabela_Habilita ([Tabela_Habilita] CÓDIGO=valor, com o\n"
@@ -225,7 +232,7 @@ std::optional<Efeito> EfeitoNaCopia(const std::vector<Chave>& chaves, const Chav
 bool GravarNoArquivo(const Chave& k, const std::string& valor) {
   if (plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) return true;
   std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(ArquivoDaChave(k)).string()
-            << " (arquivo somente leitura, disco cheio ou pasta inexistente).\n";
+            << " (arquivo somente leitura, disco cheio ou pasta que não pôde ser criada).\n";
   return false;
 }
 
@@ -237,7 +244,15 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
       achada = &k;
   if (!achada) {
     std::cerr << "zarvo-config: a chave \"" << chave << "\" da seção \"" << secao
-              << "\" não é uma configuração da estação. Use \"zarvo-config mostrar\" para ver as chaves.\n";
+              << "\" não é uma configuração da estação.";
+    // Typed without its accents ("Operacao"), the name is still recognised for the hint.
+    const std::string procurada = ModuloIntegrado::Func_Normalizar_Texto(secao + "\n" + chave);
+    for (const Chave& k : chaves)
+      if (ModuloIntegrado::Func_Normalizar_Texto(k.secao + "\n" + k.chave) == procurada) {
+        std::cerr << " Você quis dizer: zarvo-config definir \"" << k.secao << "\" " << k.chave << " VALOR?";
+        break;
+      }
+    std::cerr << " Use \"zarvo-config mostrar\" para ver as chaves.\n";
     return kSaidaRecusado;
   }
   const std::optional<Efeito> efeito = EfeitoNaCopia(chaves, *achada, valor);
@@ -426,6 +441,7 @@ int main(int argc, char** argv) {
     if (args.size() == 6 && args[2] == "definir") return DefinirBase(base, args[3], args[4], args[5]);
   }
   if (args.size() == 1 && args[0] == "mostrar") return Mostrar();
+  if (args.size() == 1 && args[0] == "impressoras") return zarvo_config::MostrarImpressoras(std::cout);
   if (args.size() == 4 && args[0] == "definir") return Definir(args[1], args[2], args[3]);
   std::cerr << "zarvo-config: uso errado.\nUse \"zarvo-config --help\" para ver o uso.\n";
   return kSaidaUsoErrado;

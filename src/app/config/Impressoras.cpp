@@ -1,0 +1,60 @@
+#include "app/config/Impressoras.h"
+
+#include <string>
+#include <vector>
+
+#include "config/configINI.h"
+#include "plataforma/Ini.h"
+#include "plataforma/Spooler.h"
+
+namespace zarvo_config {
+namespace {
+
+// "pronta, aceita trabalhos", "parada, aceita trabalhos: acabou o papel", ...
+std::string Situacao(const plataforma::EstadoImpressora& e) {
+  std::string texto = e.situacao.empty() ? std::string("pronta") : e.situacao;
+  texto += e.aceitaTrabalhos ? ", aceita trabalhos" : ", não aceita trabalhos";
+  if (!e.motivo.empty()) texto += ": " + e.motivo;
+  return texto;
+}
+
+void MostrarImpressora(std::ostream& saida, const std::string& chave, const std::string& nome) {
+  saida << "[Imprime Bobina] " << chave << "=" << nome << "\n";
+  if (nome.find_first_not_of(" \t") == std::string::npos) {
+    saida << "  nenhuma impressora definida: zarvo-config definir \"Imprime Bobina\" " << chave << " NOME_DA_FILA\n";
+    return;
+  }
+  const plataforma::EstadoImpressora e = plataforma::ConsultarImpressora(nome);
+  const bool arquivo = nome.rfind(plataforma::kPrefixoArquivo, 0) == 0 || nome.rfind(plataforma::kPrefixoVisualizar, 0) == 0;
+  if (arquivo) {
+    saida << "  " << (e.existe ? e.situacao + ": pode ser gravado" : "não pode ser gravado: " + e.motivo) << "\n";
+  } else if (!e.respondeu) {
+    saida << "  fila do CUPS: " << e.motivo << "\n";
+  } else if (!e.existe) {
+    saida << "  fila do CUPS: não existe (" << e.motivo << ")\n";
+  } else {
+    saida << "  fila do CUPS: existe, " << Situacao(e) << "\n";
+  }
+}
+
+}  // namespace
+
+int MostrarImpressoras(std::ostream& saida) {
+  saida << "# " << plataforma::CaminhoPerfil("ZARVO.INI").string() << "\n";
+  const ModuloIntegrado::configINI ini;
+  MostrarImpressora(saida, "Impressora1", ini.BOBINAS_Impressora1);
+  MostrarImpressora(saida, "Impressora2", ini.BOBINAS_Impressora2);
+
+  std::string motivo;
+  const std::vector<std::string> filas = plataforma::FilasDeImpressao(&motivo);
+  saida << "# filas do CUPS que a estação pode usar\n";
+  if (!motivo.empty()) {
+    saida << "  " << motivo << "\n";
+  } else if (filas.empty()) {
+    saida << "  nenhuma fila (crie uma com lpadmin -p NOME -E -v DISPOSITIVO -m raw)\n";
+  }
+  for (const std::string& fila : filas) saida << fila << ": " << Situacao(plataforma::ConsultarImpressora(fila)) << "\n";
+  return 0;
+}
+
+}  // namespace zarvo_config
