@@ -130,6 +130,9 @@ TEST_F(ImprimeBobina, BadInputEndsWithAMessageAndNothingPrinted) {
   } casos[] = {
       {{"vale", "1", "--valor", "10", "--largura", "42"}, 2, "40, 48, 56 ou 64"},
       {{"boleto", "1"}, 2, "documento desconhecido"},
+      // An unknown option is one, last on the line or not.
+      {{"vale", "1", "--valor", "10", "--inexistente"}, 2, "opção desconhecida: --inexistente"},
+      {{"vale", "1", "--valor"}, 2, "a opção --valor pede um valor."},
       {{"vale", "1 OR 1=1", "--valor", "10"}, 2, "chave"},
       {{"vale", "1", "--valor", "10.5"}, 2, "sem ponto de milhar"},
       {{"vale", "999", "--valor", "10"}, 1, "não foi encontrado"},

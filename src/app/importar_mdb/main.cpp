@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/importar_mdb/FalhaImportacao.h"
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     return kSaidaOk;
   }
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  std::error_code erro;
+  const bool destinoExistia = std::filesystem::exists(std::filesystem::symlink_status(pedido.importacao.destino, erro));
+  const std::string destino =
+      "O destino " + pedido.importacao.destino + (destinoExistia ? " ficou como estava.\n" : " não foi criado.\n");
   try {
     const auto resultado = importar_mdb::Importar(
         pedido.importacao, terminal ? MostrarProgresso : std::function<void(const importar_mdb::Progresso&)>{});
@@ -110,12 +116,10 @@ int main(int argc, char** argv) {
     return kSaidaOk;
   } catch (const importar_mdb::FalhaImportacao& e) {
     if (terminal) std::cerr << "\n";
-    std::cerr << "importar-mdb: Erro: " << e.what() << "\nO destino " << pedido.importacao.destino
-              << " ficou como estava.\n";
+    std::cerr << "importar-mdb: Erro: " << e.what() << "\n" << destino;
   } catch (const std::exception& e) {
     if (terminal) std::cerr << "\n";
-    std::cerr << "importar-mdb: Erro inesperado: " << e.what() << "\nO destino " << pedido.importacao.destino
-              << " ficou como estava.\n";
+    std::cerr << "importar-mdb: Erro inesperado: " << e.what() << "\n" << destino;
   }
   return kSaidaFalha;
 }

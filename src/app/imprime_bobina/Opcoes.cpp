@@ -1,7 +1,9 @@
 #include "app/imprime_bobina/Opcoes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "plataforma/Erro.h"
 
@@ -86,6 +88,11 @@ Leitura LerOpcoes(const std::vector<std::string>& a) {
     if (arg == "--sem-titulo") { o.semTitulo = true; continue; }
     if (arg == "--pagina") { o.pagina = true; continue; }
     if (arg.rfind("--", 0) == 0) {
+      static constexpr std::string_view kComValor[] = {
+          "--base",  "--impressora", "--impressora-pagina", "--largura", "--fator",      "--total",  "--valor",
+          "--total-prazo", "--tipo-vale", "--tipo",          "--numero",  "--duplicatas", "--arquivo"};
+      if (std::find(std::begin(kComValor), std::end(kComValor), arg) == std::end(kComValor))
+        return falha("opção desconhecida: " + arg);
       const auto v = valor();
       if (!v) return falha("a opção " + arg + " pede um valor.");
       if (arg == "--base") o.base = *v;
@@ -121,8 +128,6 @@ Leitura LerOpcoes(const std::vector<std::string>& a) {
         o.duplicatas = *v;
       } else if (arg == "--arquivo") {
         o.arquivo = *v;
-      } else {
-        return falha("opção desconhecida: " + arg);
       }
       continue;
     }

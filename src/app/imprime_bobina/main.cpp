@@ -105,14 +105,16 @@ constexpr const char* kAjuda =
     "Valores com vírgula decimal e sem ponto de milhar: 1234,56.\n"
     "\n"
     "Situação de saída:\n"
-    "  0  documento impresso\n"
+    "  0  documento impresso (ou entregue a uma fila do CUPS parada, que o guarda;\n"
+    "     o programa avisa)\n"
     "  1  nada impresso: documento ou dados não encontrados, impressora não aberta,\n"
     "     a prazo que não confere, tabela que falta, falha durante a impressão\n"
     "  2  linha de comando rejeitada, ou ZARVO_AGORA que não é data e hora\n"
     "  3  falha na base de dados ou na inicialização\n"
     "\n"
     "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
-    "ZARVO_AGORA (data e hora fixas, \"DD/MM/AAAA HH:MM:SS\", para impressões repetíveis).\n";
+    "ZARVO_AGORA (data e hora fixas, \"DD/MM/AAAA HH:MM:SS\", para impressões repetíveis),\n"
+    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10).\n";
 
 // A failure that ends the print with nothing printed, and the message that says why.
 struct NadaImpresso {

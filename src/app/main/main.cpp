@@ -21,12 +21,14 @@ constexpr const char* kAjuda =
     "visualizar:ARQUIVO.pdf / .png, que desenha o comprovante nesse arquivo em vez de imprimir.\n"
     "\n"
     "Situação de saída:\n"
-    "  0  comprovante impresso\n"
+    "  0  comprovante impresso (ou entregue a uma fila do CUPS parada, que o guarda;\n"
+    "     o programa avisa)\n"
     "  1  terminou sem imprimir (dados faltando, impressora não aberta, impressão cancelada)\n"
     "  2  linha de comando rejeitada\n"
     "  3  falha na base de dados ou na inicialização\n"
     "\n"
-    "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console).\n";
+    "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
+    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10).\n";
 
 }  // namespace
 

@@ -77,7 +77,8 @@ TEST_F(ComandoImportar, OrigemRuimNaoDeixaDestino) {
     const auto e = ExecutarImportar({origem.string(), Destino().string()}, rascunho.Caminho());
     EXPECT_EQ(e.status, 1);
     EXPECT_NE(e.erros.find(c.mensagem), std::string::npos) << e.erros;
-    EXPECT_NE(e.erros.find("ficou como estava"), std::string::npos) << e.erros;
+    // There was no destination before: none was made.
+    EXPECT_NE(e.erros.find("O destino " + Destino().string() + " não foi criado."), std::string::npos) << e.erros;
     EXPECT_TRUE(PastaDestino().empty());
   }
 }
@@ -94,6 +95,7 @@ TEST_F(ComandoImportar, DestinoExistenteSoComSubstituir) {
   // A failed replacement keeps the old file too.
   e = ExecutarImportar({"--substituir", (rascunho / "nada.mdb").string(), Destino().string()}, rascunho.Caminho());
   EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("O destino " + Destino().string() + " ficou como estava."), std::string::npos) << e.erros;
   EXPECT_EQ(testes::LerBytesMdb(Destino()), "base antiga");
 
   e = ExecutarImportar({"--substituir", origem, Destino().string()}, rascunho.Caminho());
