@@ -45,6 +45,8 @@ install(FILES ${_paginas_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES exemplos/esquema.sql exemplos/loja-demo.sql exemplos/MENSAGEMPDO.TXT exemplos/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvo-imprime/exemplos)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zarvo-imprime)
+# The licence, in the machine-readable form Debian keeps beside every package's docs.
+install(FILES cmake/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zarvo-imprime)
 
 include(cmake/Pacote.cmake)
 

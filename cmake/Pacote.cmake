@@ -14,7 +14,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 ESC/P bruto de 130 colunas numa impressora matricial, pelo CUPS ou num arquivo.
 imprime-bobina imprime os documentos da impressora de bobina (vale, canhoto,
 confissão de dívida, parcelamento); zarvo-config mostra e altera as configurações
-da estação e da loja; zarvo-base-sql executa scripts Jet SQL numa base da loja.")
+da estação e da loja e mostra o estado das impressoras; zarvo-base-sql executa
+scripts Jet SQL numa base da loja; importar-mdb converte a base do Access de uma
+loja que vem do Windows.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

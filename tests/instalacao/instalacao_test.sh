@@ -55,6 +55,9 @@ verificar_arvore() {
       *) falha "$nome: $comando --help começa com: $(head -n1 <<<"$saida")" ;;
     esac
   done
+  [ -f "$prefixo/share/doc/zarvo-imprime/copyright" ] &&
+    grep -q "^License: MIT" "$prefixo/share/doc/zarvo-imprime/copyright" ||
+    falha "$nome: falta share/doc/zarvo-imprime/copyright com a licença"
   saida="$("$prefixo/bin/imprime-orcamento" --help | head -n1)"
   [ "$saida" = "Uso: imprime-orcamento 'CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO;]'" ] ||
     falha "$nome: primeira linha do --help de imprime-orcamento: $saida"
@@ -106,6 +109,11 @@ verificar_pacote() {
   grep -q "^ Package: zarvo-imprime$" <<<"$info" || falha "dpkg-deb --info: Package não é zarvo-imprime"
   grep -q "^ Version: $versao$" <<<"$info" || falha "dpkg-deb --info: Version não é $versao"
   grep -q "^ Maintainer: ." <<<"$info" || falha "dpkg-deb --info: sem Maintainer"
+  # The description names every command the package installs.
+  for esperado in "${comandos[@]}"; do
+    grep -q -- "$esperado" <<<"$(sed -n '/^ Description:/,$p' <<<"$info")" ||
+      falha "dpkg-deb --info: a descrição não fala de $esperado"
+  done
   depends="$(grep "^ Depends: " <<<"$info")"
   # One package name a line, versions left out.
   nomes="$(sed 's/^ Depends: //; s/ *([^)]*)//g' <<<"$depends" | tr ',|' '\n\n' | tr -d ' ')"
