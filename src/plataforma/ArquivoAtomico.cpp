@@ -48,6 +48,13 @@ std::optional<long long> SoDigitos(std::string_view texto) {
   return numero;
 }
 
+// True when `pid` names no process any more (anything else, another user's process
+// included, counts as alive).
+bool ProcessoAcabou(long long pid) {
+  if (pid <= 0 || pid > INT_MAX || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // A writer killed between creating its temporary file and the rename leaves that file
 // behind for good, and a settings file is saved on every start. The temporary names
 // (".NAME.PID.COUNT.tmp") tell which process made each one: the next writer of the same
@@ -68,9 +75,9 @@ void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std
     const size_t ponto = meio.find('.');
     if (ponto == std::string_view::npos) continue;
     const auto pid = SoDigitos(meio.substr(0, ponto));
-    if (!pid || !SoDigitos(meio.substr(ponto + 1)) || *pid <= 0 || *pid > INT_MAX || *pid == eu) continue;
+    if (!pid || !SoDigitos(meio.substr(ponto + 1)) || *pid == eu) continue;
     // Anything but "no such process" (alive, or another user's: EPERM) keeps the file.
-    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    if (!ProcessoAcabou(*pid)) continue;
     std::error_code tipo;
     if (it->symlink_status(tipo).type() != std::filesystem::file_type::regular) continue;
     ::unlink(it->path().c_str());
@@ -78,6 +85,40 @@ void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std
 }
 
 }  // namespace
+
+std::filesystem::path NomeProvisorio(const std::filesystem::path& destino, std::string_view tarefa) {
+  const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
+  const std::string base =
+      "." + destino.filename().string() + "." + std::string(tarefa) + "-" + std::to_string(::getpid());
+  std::error_code ec;
+  for (int n = 0;; ++n) {
+    std::filesystem::path nome = pasta / (n == 0 ? base : base + "-" + std::to_string(n));
+    if (!std::filesystem::exists(std::filesystem::symlink_status(nome, ec))) return nome;
+  }
+}
+
+void RemoverProvisoriosAbandonados(const std::filesystem::path& pasta, std::string_view tarefa) {
+  const std::string marca = "." + std::string(tarefa) + "-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    const size_t posicao = entrada.rfind(marca);
+    if (entrada.empty() || entrada.front() != '.' || posicao == std::string::npos || posicao == 0) continue;
+    std::string_view resto = std::string_view(entrada).substr(posicao + marca.size());
+    for (std::string_view sufixo : {"-journal", "-wal", "-shm"})
+      if (resto.ends_with(sufixo)) {
+        resto.remove_suffix(sufixo.size());
+        break;
+      }
+    const size_t traco = resto.find('-');
+    const auto pid = SoDigitos(resto.substr(0, traco));
+    if (!pid || (traco != std::string_view::npos && !SoDigitos(resto.substr(traco + 1)))) continue;
+    if (!ProcessoAcabou(*pid)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(it->path().c_str());
+  }
+}
 
 bool LerArquivoInteiro(const std::filesystem::path& caminho, std::string& conteudo) {
   // O_NONBLOCK so that a FIFO left under the name cannot hang the reader.

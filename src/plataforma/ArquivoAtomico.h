@@ -50,4 +50,14 @@ Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::p
 bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        Ligacoes ligacoes = Ligacoes::Quaisquer);
 
+// A file built whole beside its final name under a provisional one that says which
+// process makes it, ".NAME.TASK-PID" (a number after it when that name is taken), and
+// renamed into place only when it is done. Nothing is created here.
+std::filesystem::path NomeProvisorio(const std::filesystem::path& destino, std::string_view tarefa);
+
+// Removes from `pasta` the provisional files of `tarefa` (any NAME), with SQLite's
+// journal files beside them, whose process is gone: a run killed before its rename.
+// Only regular files of this user are touched; those of live processes never.
+void RemoverProvisoriosAbandonados(const std::filesystem::path& pasta, std::string_view tarefa);
+
 }  // namespace plataforma

@@ -1,12 +1,17 @@
 // zarvo-base-sql, the program that builds store databases from Jet SQL scripts: a new
 // store from the bundled scripts, and every way it refuses or fails without leaving a
 // half-made file behind.
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "ReciboTeste.h"
 #include "db/motor/Motor.h"
 #include "fixtures/LojaTeste.h"
+#include "fixtures/ProcessoMorto.h"
 #include "plataforma/Valor.h"
 
 namespace testes {
@@ -49,6 +54,43 @@ TEST_F(BaseSql, RefusesAndFailsWithoutLeavingAHalfMadeFile) {
   const Execucao ajuda = Rodar({"--help"});
   EXPECT_EQ(ajuda.status, 0);
   EXPECT_NE(ajuda.saida.find("Uso: zarvo-base-sql"), std::string::npos);
+}
+
+// The provisional files of the folder, made by --criar runs (".ZARVO.MDB.criando-PID").
+std::vector<std::string> Provisorios(const std::filesystem::path& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(pasta))
+    if (e.path().filename().string().find(".criando-") != std::string::npos) nomes.push_back(e.path().filename());
+  return nomes;
+}
+
+// A --criar run killed in the middle leaves no store under the final name, so the next
+// run makes it; that run also removes what the killed one left (its provisional file and
+// journal), but not the file of a run that is still going.
+TEST_F(BaseSql, AKilledCreationLeavesNoStoreAndTheNextRunCleansUp) {
+  std::string script = "CREATE TABLE T (A LONG, B TEXT(50));\n";
+  for (int i = 0; i < 4000; ++i) script += "INSERT INTO T VALUES (" + std::to_string(i) + ", 'linha');\n";
+  GravarBytes(pasta / "longo.sql", script);
+  const Processo p = IniciarComando(ZARVO_BASE_SQL, {"--criar", Base(), (pasta / "longo.sql").string()}, pasta.Caminho());
+  for (int i = 0; i < 1000 && Provisorios(pasta.Caminho()).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(p.pid, SIGKILL);
+  const Execucao morto = Aguardar(p);
+  ASSERT_EQ(morto.status, 128 + SIGKILL) << morto.erros;
+  EXPECT_FALSE(std::filesystem::exists(Base()));
+  ASSERT_FALSE(Provisorios(pasta.Caminho()).empty());
+
+  // A run still going elsewhere in the folder (this test process) keeps its file.
+  const std::string vivo = ".OUTRA.MDB.criando-" + std::to_string(getpid());
+  GravarBytes(pasta / vivo, "em construção");
+  const std::string abandonado = ".OUTRA.MDB.criando-" + std::to_string(PidDeProcessoMorto()) + "-journal";
+  GravarBytes(pasta / abandonado, "restos");
+
+  const Execucao e = Rodar({"--criar", Base(), Exemplo("esquema.sql")});
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_TRUE(std::filesystem::exists(Base()));
+  EXPECT_EQ(Provisorios(pasta.Caminho()), std::vector<std::string>{vivo});
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // zarvo-base-sql: runs scripts of Jet SQL statements on a store database through the
 // engine, the way the demo store is built from exemplos/ (esquema.sql, then the rows).
 // With --criar it makes the database first; a build that fails leaves no half-made file.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +21,10 @@
 #include "db/ScriptJet.h"
 #include "db/motor/Database.h"
 #include "db/motor/ServidorUnixOdbc.h"
+#include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
+#include "plataforma/TextoSistema.h"
 
 namespace {
 
@@ -46,6 +52,8 @@ constexpr std::string_view kUso =
     "\n"
     "Saída: 0 tudo executado; 2 uso errado; 3 falha da base de dados ou de um script\n"
     "(a mensagem \"Ocorreu o erro N - texto\" vai para a saída de erros).\n";
+
+constexpr const char* kTarefa = "criando";
 
 struct Pedido {
   bool criar = false;
@@ -143,14 +151,24 @@ void Executar(const Pedido& pedido) {
   std::vector<std::string> textos;
   for (const std::string& s : pedido.scripts) textos.push_back(LerScript(s));
 
+  // A new store is built under a provisional name beside its own and takes its name
+  // only when every script ran: a run killed half-way leaves no half-built store there
+  // (and the next run in the folder removes what it left).
+  std::string caminho = pedido.base;
   std::optional<BaseCriada> criada;
   std::unique_ptr<motor::Database> base;
   try {
     if (pedido.criar) {
-      base = motor::CreateDatabase(pedido.base);
-      criada.emplace(pedido.base);
+      const std::filesystem::path destino(pedido.base);
+      std::error_code ec;
+      if (pedido.base.empty() || std::filesystem::exists(std::filesystem::symlink_status(destino, ec)))
+        throw plataforma::ErroNumerado(motor::jet::BaseJaExiste, motor::TextoJet(motor::jet::BaseJaExiste));
+      plataforma::RemoverProvisoriosAbandonados(destino.has_parent_path() ? destino.parent_path() : ".", kTarefa);
+      caminho = plataforma::NomeProvisorio(destino, kTarefa).string();
+      base = motor::CreateDatabase(caminho);
+      criada.emplace(caminho);
     } else {
-      base = motor::OpenDatabase(pedido.base);
+      base = motor::OpenDatabase(caminho);
     }
   } catch (const plataforma::ErroNumerado& e) {
     throw ComCaminho(e, pedido.base);
@@ -161,7 +179,7 @@ void Executar(const Pedido& pedido) {
   // Through the database layer, as the suite's programs change a store.
   Camada_BaseDados camada;
   try {
-    camada.BASE_Definir(pedido.base, "", true);
+    camada.BASE_Definir(caminho, "", true);
   } catch (const plataforma::ErroNumerado& e) {
     throw ComCaminho(e, pedido.base);
   }
@@ -171,7 +189,14 @@ void Executar(const Pedido& pedido) {
     comandos += db::DividirScriptJet(textos[i]).size();
   }
   camada.BancoDados.reset();
-  if (criada) criada->Concluir();
+  if (criada) {
+    // Another program that made a file of that name meanwhile keeps it.
+    if (::renameat2(AT_FDCWD, caminho.c_str(), AT_FDCWD, pedido.base.c_str(), RENAME_NOREPLACE) != 0)
+      throw plataforma::ErroNumerado(motor::jet::BaseJaExiste,
+                                     pedido.base + ": " + motor::TextoJet(motor::jet::BaseJaExiste) + " (" +
+                                         plataforma::TextoDoErroSistema(errno) + ")");
+    criada->Concluir();
+  }
   std::cout << pedido.base << ": " << comandos << (comandos == 1 ? " comando executado" : " comandos executados")
             << " de " << textos.size() << (textos.size() == 1 ? " script.\n" : " scripts.\n");
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/importar_mdb/FalhaImportacao.h"
+#include "plataforma/ArquivoAtomico.h"
 #include "plataforma/TextoSistema.h"
 
 namespace importar_mdb {
@@ -18,6 +19,8 @@ namespace importar_mdb {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kTarefa = "importando";
 
 // The folder's own check, so that the message names the folder and not a file that
 // the engine failed to create.
@@ -47,11 +50,9 @@ DestinoTemporario::DestinoTemporario(const fs::path& destino, bool substituir)
   }
   const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
   VerificarPasta(pasta);
-  const std::string base = "." + destino.filename().string() + ".importando-" + std::to_string(::getpid());
-  for (int n = 0;; ++n) {
-    temporario_ = pasta / (n == 0 ? base : base + "-" + std::to_string(n));
-    if (!fs::exists(fs::symlink_status(temporario_, erro))) break;
-  }
+  // What imports killed in this folder left behind goes first.
+  plataforma::RemoverProvisoriosAbandonados(pasta, kTarefa);
+  temporario_ = plataforma::NomeProvisorio(destino, kTarefa);
 }
 
 DestinoTemporario::~DestinoTemporario() {

@@ -3,13 +3,16 @@
 // destination, missing or unwritable folder) with its message, a non-zero status and
 // no destination, nor temporary file, left behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AcessoTeste.h"
 #include "db/motor/Motor.h"
+#include "fixtures/ProcessoMorto.h"
 
 namespace {
 
@@ -39,6 +42,22 @@ TEST_F(ComandoImportar, ImportaEResume) {
   EXPECT_EQ(PastaDestino(), std::vector<std::string>{"ZARVO.MDB"});
   auto base = motor::OpenDatabase(Destino().string());
   EXPECT_EQ(base->TableDefs("Asset Items").Fields().size(), 13u);
+}
+
+// An import killed before its rename leaves its provisional store and journal: the next
+// import into that folder removes them, and leaves alone those of a live process.
+TEST_F(ComandoImportar, RestosDeImportacaoMortaSaoRemovidos) {
+  const std::string morto = std::to_string(testes::PidDeProcessoMorto());
+  const std::vector<std::string> restos = {".ZARVO.MDB.importando-" + morto, ".ZARVO.MDB.importando-" + morto + "-journal",
+                                           ".LOJA2.MDB.importando-" + morto + "-1"};
+  for (const std::string& nome : restos) testes::GravarBytesMdb(rascunho / "saida" / nome, "meio feito");
+  const std::string vivo = ".LOJA2.MDB.importando-" + std::to_string(getpid());
+  testes::GravarBytesMdb(rascunho / "saida" / vivo, "em andamento");
+  const auto e = ExecutarImportar({testes::ArquivoMdb("jet4-com-senha.mdb"), Destino().string()}, rascunho.Caminho());
+  ASSERT_EQ(e.status, 0) << e.erros;
+  std::vector<std::string> nomes = PastaDestino();
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{vivo, "ZARVO.MDB"}));
 }
 
 TEST_F(ComandoImportar, UsoEAjuda) {
