@@ -5,7 +5,7 @@
 #include "app/importar_mdb/DdlJet.h"
 #include "app/importar_mdb/DestinoTemporario.h"
 #include "app/importar_mdb/FalhaImportacao.h"
-#include "app/importar_mdb/LeitorMdb.h"
+#include "app/importar_mdb/LeitorIsolado.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"
 
@@ -36,7 +36,7 @@ unsigned long ContarLinhas(motor::Database& base, const std::string& tabela) {
   return static_cast<unsigned long>(plataforma::CLng(rs->Fields("N").Value()));
 }
 
-void CopiarLinhas(LeitorMdb& origem, motor::Database& base, const TabelaMdb& tabela, Progresso& estado,
+void CopiarLinhas(LeitorIsolado& origem, motor::Database& base, const TabelaMdb& tabela, Progresso& estado,
                   const std::function<void(const Progresso&)>& progresso) {
   auto rs = base.OpenRecordset(NomeJet(tabela.nome), motor::TipoRecordset::Tabela);
   if (rs->FieldsCount() != static_cast<int>(tabela.colunas.size()))
@@ -73,7 +73,7 @@ void CopiarLinhas(LeitorMdb& origem, motor::Database& base, const TabelaMdb& tab
 
 ResultadoImportacao Importar(const PedidoImportacao& pedido, const std::function<void(const Progresso&)>& progresso) {
   // The source is opened first: a bad source leaves nothing behind, not even a name.
-  LeitorMdb origem(pedido.origem);
+  LeitorIsolado origem(pedido.origem, pedido.limites);
   DestinoTemporario destino(pedido.destino, pedido.substituir);
   ResultadoImportacao resultado;
   resultado.versao = origem.Versao();
@@ -109,6 +109,7 @@ ResultadoImportacao Importar(const PedidoImportacao& pedido, const std::function
       if (progresso) progresso(estado);
       resultado.tabelas.push_back({tabela.nome, noDestino, tabela.indices.size()});
     }
+    origem.Concluir();
     try {
       base->Close();
     } catch (const plataforma::ErroNumerado& e) {
@@ -116,6 +117,8 @@ ResultadoImportacao Importar(const PedidoImportacao& pedido, const std::function
     }
   }
   destino.Concluir();
+  resultado.avisos = origem.Avisos();
+  resultado.primeiroAviso = origem.PrimeiroAviso();
   return resultado;
 }
 

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/importar_mdb/LeitorIsolado.h"
+
 namespace importar_mdb {
 
 struct PedidoImportacao {
   std::string origem;
   std::string destino;
   bool substituir = false;  // replace an existing DESTINO
+  LimitesLeitor limites;    // of the child process that reads the Access file
 };
 
 struct TabelaImportada {
@@ -35,6 +38,8 @@ struct Progresso {
 struct ResultadoImportacao {
   std::string versao;  // of the Access file: "Jet 3", "Jet 4", "ACE"
   std::vector<TabelaImportada> tabelas;
+  unsigned long avisos = 0;  // lines of warnings the Access library wrote, and the first
+  std::string primeiroAviso;
 };
 
 // FalhaImportacao on any failure; DESTINO is then as it was (absent, or the old file).

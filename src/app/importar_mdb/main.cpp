@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
     std::cout << "importar-mdb: " << resultado.tabelas.size() << " tabela(s) e " << linhas << " linha(s) de "
               << pedido.importacao.origem << " (" << resultado.versao << ") importadas para "
               << pedido.importacao.destino << "\n";
+    // The library's warnings stay off the terminal: one line of ours says there were some.
+    if (resultado.avisos > 0)
+      std::cerr << "importar-mdb: a biblioteca de leitura do Access deu " << resultado.avisos
+                << " aviso(s) sobre o arquivo (o primeiro: \"" << resultado.primeiroAviso
+                << "\"); confira os dados importados.\n";
     return kSaidaOk;
   } catch (const importar_mdb::FalhaImportacao& e) {
     if (terminal) std::cerr << "\n";

@@ -102,6 +102,19 @@ TEST_F(ComandoImportar, OrigemRuimNaoDeixaDestino) {
   }
 }
 
+// A file on which the Access library loops: the command gives up after its wait with
+// one message of its own (none of the library's warnings), status 1, and no destination.
+TEST_F(ComandoImportar, ArquivoQueTravaALeituraTerminaComoDanificado) {
+  const fs::path origem = rascunho / "cortado.mdb";
+  testes::GravarBytesMdb(origem, testes::LerBytesMdb(testes::ArquivoMdb("jet3-tipos.mdb")).substr(0, 94208));
+  const auto e = ExecutarImportar({origem.string(), Destino().string()}, rascunho.Caminho());
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.erros, "importar-mdb: Erro: o arquivo '" + origem.string() +
+                         "' está danificado (a leitura não avançou por 10 segundos)\nO destino " + Destino().string() +
+                         " não foi criado.\n");
+  EXPECT_TRUE(PastaDestino().empty());
+}
+
 TEST_F(ComandoImportar, DestinoExistenteSoComSubstituir) {
   testes::GravarBytesMdb(Destino(), "base antiga");
   const std::string origem = testes::ArquivoMdb("jet4-com-senha.mdb");

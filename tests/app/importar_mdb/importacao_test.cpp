@@ -3,6 +3,7 @@
 // counts, and Jet SQL on the result as the programs will run it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,6 +169,52 @@ TEST_F(Importacao, AcentosDoJet3EDoJet4ChegamEmUtf8) {
   const auto jet4 = testes::CopiaAlterada(pasta, "jet4-com-senha.mdb", "\xff\xfeThree", "\xff\xfeTr\xeas!");
   auto base4 = Importar(jet4.string(), "JET4.MDB");
   EXPECT_EQ(Coluna(*base4, "SELECT Data FROM Table1 WHERE ID = 3"), std::vector<std::string>{"Três!"});
+}
+
+// Damaged copies of the fixtures, cut short or with bytes changed all over: some make the
+// Access library loop for ever (and grow), others fail at once. Each import fails with its
+// message, never hangs, and leaves neither the destination nor a provisional file.
+TEST_F(Importacao, ArquivoDanificadoFalhaSemTravarESemDeixarNada) {
+  struct Caso {
+    const char* fixture;
+    size_t corte;    // 0: whole, with bytes changed
+    bool vaiTravar;  // the library would loop on it
+  };
+  const Caso casos[] = {
+      {"jet3-tipos.mdb", 94208, true},
+      {"ace-amostra.accdb", 438272, true},
+      {"jet4-tipos.mdb", 2883584, true},
+      {"jet4-com-senha.mdb", 0, false},
+      {"jet3-tipos.mdb", 8192, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.corte));
+    std::string bytes = testes::LerBytesMdb(testes::ArquivoMdb(c.fixture));
+    if (c.corte > 0) {
+      bytes.resize(c.corte);
+    } else {
+      for (size_t i = 4096; i < bytes.size(); i += 997) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    }
+    const auto origem = pasta / "danificado.mdb";
+    testes::GravarBytesMdb(origem, bytes);
+    importar_mdb::PedidoImportacao pedido;
+    pedido.origem = origem.string();
+    pedido.destino = (pasta / "ZARVO.MDB").string();
+    pedido.limites.esperaSegundos = 2;
+    try {
+      importar_mdb::Importar(pedido);
+      ADD_FAILURE() << "a importação de um arquivo danificado terminou bem";
+    } catch (const importar_mdb::FalhaImportacao& e) {
+      if (c.vaiTravar) {
+        EXPECT_EQ(std::string(e.what()), "o arquivo '" + origem.string() +
+                                             "' está danificado (a leitura não avançou por 2 segundos)");
+      }
+    }
+    std::vector<std::string> restos;
+    for (const auto& entrada : std::filesystem::directory_iterator(pasta.Caminho()))
+      if (entrada.path().filename() != "danificado.mdb") restos.push_back(entrada.path().filename());
+    EXPECT_TRUE(restos.empty()) << restos.front();
+  }
 }
 
 TEST_F(Importacao, PaginaDeCodigoDoJet3DadaNoAmbiente) {
