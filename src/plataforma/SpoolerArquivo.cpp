@@ -87,10 +87,41 @@ AberturaImpressao AbrirDispositivo(const fs::path& caminho, const fs::path& alvo
   return {std::make_unique<TrabalhoDispositivo>(std::move(fd)), {}};
 }
 
+// A folder in which users other than its owner may create and rename files.
+bool PastaAbertaAOutros(const fs::path& pasta) {
+  struct stat st {};
+  return ::stat(pasta.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A link among the folders of the path that another user planted in a shared sticky
+// folder (/tmp): as the kernel's protected links, only links of the printing user, of
+// the folder's owner or of root are followed there. The message, or "" when none.
+std::string LigacaoDeOutroNaPasta(const fs::path& caminho) {
+  fs::path prefixo;
+  const fs::path pasta = caminho.parent_path();
+  for (const fs::path& parte : pasta) {
+    prefixo /= parte;
+    struct stat ligacao {};
+    if (::lstat(prefixo.c_str(), &ligacao) != 0 || !S_ISLNK(ligacao.st_mode)) continue;
+    const fs::path acima = prefixo.has_parent_path() ? prefixo.parent_path() : fs::path(".");
+    struct stat dono {};
+    if (::stat(acima.c_str(), &dono) != 0) continue;
+    const bool compartilhada = (dono.st_mode & S_ISVTX) && (dono.st_mode & (S_IWGRP | S_IWOTH));
+    if (compartilhada && ligacao.st_uid != ::geteuid() && ligacao.st_uid != dono.st_uid && ligacao.st_uid != 0)
+      return "Não é possível imprimir em \"" + caminho.string() + "\": a pasta \"" + prefixo.string() +
+             "\" é uma ligação simbólica de outro usuário numa pasta compartilhada, que não é seguida.";
+  }
+  return {};
+}
+
+// Devices keep their own names under /dev, where only the system makes them.
+bool EhDoSistema(const fs::path& alvo) { return alvo.string().rfind("/dev/", 0) == 0; }
+
 }  // namespace
 
 DestinoArquivo ExaminarDestinoArquivo(const fs::path& caminho) {
   const auto recusado = [](std::string motivo) { return DestinoArquivo{DestinoArquivo::Recusado, {}, std::move(motivo)}; };
+  if (std::string motivo = LigacaoDeOutroNaPasta(caminho); !motivo.empty()) return recusado(std::move(motivo));
   // A link planted by another user in a shared folder would send the job over a file of
   // the printing user: only the user's own links are followed.
   fs::path alvo, pasta;
@@ -108,6 +139,11 @@ DestinoArquivo ExaminarDestinoArquivo(const fs::path& caminho) {
   struct stat st {};
   if (::stat(alvo.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return recusado(Erro("Não é possível imprimir em", caminho, EISDIR));
+    // Another user's FIFO, socket or file where others may create names would hand the
+    // receipt (customer data) to that user, or let it swap the file under the job.
+    if (st.st_uid != ::geteuid() && !EhDoSistema(alvo) && PastaAbertaAOutros(pasta))
+      return recusado("Não é possível imprimir em \"" + caminho.string() +
+                      "\": pertence a outro usuário, numa pasta em que outros podem gravar.");
     if (!S_ISREG(st.st_mode)) return {DestinoArquivo::Dispositivo, alvo, {}};
     if (ArquivoSomenteLeitura(alvo)) return recusado(Erro("Não é possível substituir", caminho, EACCES));
   } else if (errno != ENOENT) {

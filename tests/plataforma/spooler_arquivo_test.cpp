@@ -241,4 +241,73 @@ TEST_F(LigacoesPlantadas, LigacaoDoProprioUsuarioContinuaValendo) {
   ::close(leitor);
 }
 
+// A folder anyone may write, with the sticky bit (as /tmp): another user plants a FIFO, a
+// socket or a file under the printer's name, or a link to a folder of its own in the
+// path. The job is refused at the open, nothing reaches what was planted; the same names
+// made by the printing user itself still print, and so do devices under /dev.
+TEST_F(LigacoesPlantadas, PastaCompartilhadaRecusaOQueOutroUsuarioPlantou) {
+  if (!PodePlantar()) GTEST_SKIP() << "needs root to make files of another user (chown)";
+  const fs::path publica = pasta / "publica";
+  fs::create_directory(publica);
+  fs::permissions(publica, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path nome = publica / "r.prn";
+  const auto deOutro = [](const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), kOutroUsuario, kOutroUsuario), 0); };
+
+  // Another user's FIFO, with a reader of that user waiting.
+  ASSERT_EQ(::mkfifo(nome.c_str(), 0666), 0);
+  deOutro(nome);
+  const int leitor = ::open(nome.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(leitor, 0);
+  auto abertura = AbrirImpressao(ImpressoraArquivo(nome), "Zarvo");
+  EXPECT_FALSE(abertura);
+  EXPECT_NE(abertura.motivo.find("pertence a outro usuário"), std::string::npos) << abertura.motivo;
+  char lido[64];
+  EXPECT_LE(::read(leitor, lido, sizeof lido), 0) << "the planted FIFO got bytes";
+  ::close(leitor);
+  fs::remove(nome);
+
+  // Another user's file that anyone may write: refused too, and left as it was.
+  testes::GravarBytes(nome, "do outro");
+  fs::permissions(nome, fs::perms::all);
+  deOutro(nome);
+  abertura = AbrirImpressao(ImpressoraArquivo(nome), "Zarvo");
+  EXPECT_FALSE(abertura);
+  EXPECT_EQ(LerBytes(nome), "do outro");
+  fs::remove(nome);
+
+  // A link to a folder of the other user's, among the folders of the path.
+  const fs::path dele = pasta / "dele";
+  fs::create_directory(dele);
+  fs::permissions(dele, fs::perms::all);
+  Plantar(dele, publica / "fila");
+  abertura = AbrirImpressao(ImpressoraArquivo(publica / "fila" / "r.prn"), "Zarvo");
+  EXPECT_FALSE(abertura);
+  EXPECT_NE(abertura.motivo.find("é uma ligação simbólica de outro usuário numa pasta compartilhada"),
+            std::string::npos)
+      << abertura.motivo;
+  EXPECT_TRUE(fs::is_empty(dele));
+
+  // The printing user's own FIFO and folder link in the same folder still print.
+  ASSERT_EQ(::mkfifo(nome.c_str(), 0600), 0);
+  const int proprio = ::open(nome.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(proprio, 0);
+  abertura = AbrirImpressao(ImpressoraArquivo(nome), "Zarvo");
+  ASSERT_TRUE(abertura) << abertura.motivo;
+  EXPECT_TRUE(abertura.trabalho->Escrever(kBytes));
+  EXPECT_TRUE(abertura.trabalho->Concluir());
+  ::close(proprio);
+  fs::create_symlink(privada, publica / "minha");
+  abertura = AbrirImpressao(ImpressoraArquivo(publica / "minha" / "novo.prn"), "Zarvo");
+  ASSERT_TRUE(abertura) << abertura.motivo;
+  abertura.trabalho->Escrever(kBytes);
+  EXPECT_TRUE(abertura.trabalho->Concluir());
+  EXPECT_EQ(LerBytes(privada / "novo.prn"), kBytes);
+
+  // A device of the system is no planted name.
+  if (fs::exists("/dev/null")) {
+    abertura = AbrirImpressao(ImpressoraArquivo("/dev/null"), "Zarvo");
+    EXPECT_TRUE(abertura) << abertura.motivo;
+  }
+}
+
 }  // namespace
