@@ -148,7 +148,10 @@ ResultadoImpressao Imprimir(Comprovante& c) {
   FecharRegistros(c.cabecalho);
   FecharRegistros(c.itens);
   if (!entregue) {
-    plataforma::MsgBox("O comprovante não pôde ser entregue à impressora \"" + impressora + "\"!", Icone::Critico);
+    const std::string& motivo = c.impressora.MotivoFalha();
+    plataforma::MsgBox("O comprovante não pôde ser entregue à impressora \"" + impressora + "\"!" +
+                           (motivo.empty() ? "" : "\n" + motivo),
+                       Icone::Critico);
     return ResultadoImpressao::NaoImpresso;
   }
   // Handed over, as the spooler keeps it: the clerk still learns why nothing comes out.

@@ -86,6 +86,7 @@ void MPrinter::ClosePrinter() {
   if (trabalho_) {
     vResultado_ = concluido_ = trabalho_->Concluir();
     if (concluido_) avisoEntrega_ = trabalho_->AvisoAposConcluir();
+    else motivoFalha_ = trabalho_->MotivoFalha();
     trabalho_.reset();
   }
   vContadorLinhas = 0;

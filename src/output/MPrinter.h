@@ -70,7 +70,8 @@ class MPrinter {
   // queue, a printer out of paper), "" when nothing stands in its way.
   const std::string& AvisoEntrega() const { return avisoEntrega_; }
 
-  // Why the last OpenPrinter failed (the spooler's text), for diagnostics.
+  // Why the last OpenPrinter failed (the spooler's text), or the last ClosePrinter when
+  // the printer said, for diagnostics.
   const std::string& MotivoFalha() const { return motivoFalha_; }
 
  private:

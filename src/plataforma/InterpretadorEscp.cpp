@@ -67,7 +67,13 @@ class Interpretador {
       case '\r': x_ = 0; break;
       case '\n': case '\v': AvancarLinha(); break;
       case '\f': AvancarPagina(); break;
-      case '\t': x_ = (x_ / (kTabulacao * Largura()) + 1) * kTabulacao * Largura(); break;
+      case '\t': {
+        // A tab stop past the right margin does not exist: the carriage stays, as on the
+        // printer, and no run of tabs can carry it off the page.
+        const int proximo = (x_ / (kTabulacao * Largura()) + 1) * kTabulacao * Largura();
+        if (proximo <= kMargemDireitaEscp) x_ = proximo;
+        break;
+      }
       case '\b': x_ = std::max(0, x_ - Largura()); break;
       case 0x0F: condensado_ = true; break;        // SI
       case 0x12: condensado_ = false; break;       // DC2

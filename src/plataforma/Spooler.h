@@ -5,6 +5,7 @@
 // job goes to the printer as it is; a PDF job is converted by the queue's filters.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace plataforma {
 
 inline constexpr std::string_view kPrefixoArquivo = "arquivo:";
 inline constexpr std::string_view kPrefixoVisualizar = "visualizar:";
+// The most pages a preview printer draws: far more than any receipt or roll document
+// has, few enough that a runaway job (thousands of form feeds) cannot take minutes and
+// hundreds of megabytes to draw. A longer job fails on it, nothing drawn.
+inline constexpr std::size_t kMaximoPaginasVisualizacao = 1000;
 
 // What the job's bytes are, as the CUPS queue is told: raw printer bytes (a dot-matrix
 // or roll printer's own codes), or a PDF document that the queue's filters render.
@@ -34,6 +39,10 @@ class TrabalhoImpressao {
   // Ends the document and hands the whole job to the printer. False when the job could
   // not be completed (nothing of it prints, except on a device). Later writes fail.
   virtual bool Concluir() = 0;
+
+  // After a failed Concluir: why the job could not be completed, when the printer knows
+  // more than that it failed; "" otherwise.
+  virtual std::string MotivoFalha() const { return {}; }
 
   // After a successful Concluir: why the job, though handed over, is not printing now
   // (a CUPS queue that is stopped or whose printer reports an error), in Portuguese;

@@ -38,17 +38,25 @@ class TrabalhoVisualizacao final : public TrabalhoImpressao {
       arquivo = std::move(dados_);
     } else {
       const DocumentoEscp documento = InterpretarEscp(dados_);
+      if (documento.paginas.size() > kMaximoPaginasVisualizacao) {
+        motivo_ = "A visualização vai até " + std::to_string(kMaximoPaginasVisualizacao) + " páginas e o trabalho tem " +
+                  std::to_string(documento.paginas.size()) + ".";
+        return false;
+      }
       const bool desenhou = imagem_ == Imagem::Pdf ? DesenharPdf(documento, arquivo) : DesenharPng(documento, arquivo);
       if (!desenhou) return false;
     }
     return SubstituirArquivo(destino_, arquivo, Ligacoes::DoUsuario);
   }
 
+  std::string MotivoFalha() const override { return motivo_; }
+
  private:
   fs::path destino_;
   Imagem imagem_;
   TipoDocumento tipo_;
   std::string dados_;
+  std::string motivo_;
   bool concluido_ = false;
 };
 

@@ -165,4 +165,17 @@ TEST(InterpretadorEscp, AnyBytesGiveAPageModelInsideTheCarriage) {
   }
 }
 
+// Tabs past the last stop leave the carriage where it is, however many there are (a job
+// of megabytes of tabs once carried it past what a number can hold).
+TEST(InterpretadorEscp, TabsPastTheLastStopLeaveTheCarriageAtTheMargin) {
+  const DocumentoEscp d = InterpretarEscp(std::string(23'000'000, '\t') + "X");
+  ASSERT_EQ(d.paginas.size(), 1u);
+  ASSERT_EQ(d.paginas[0].trechos.size(), 1u);
+  const auto& x = d.paginas[0].trechos[0];
+  EXPECT_EQ(x.texto, "X");
+  EXPECT_EQ(x.linha, 1);  // the margin reached, the character starts the next line
+  EXPECT_EQ(x.posicao, 0);
+  EXPECT_EQ(InterpretarEscp("\t\tX").paginas[0].trechos[0].posicao, 2 * 8 * plataforma::kLarguraPica);
+}
+
 }  // namespace

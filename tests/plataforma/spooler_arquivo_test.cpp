@@ -311,3 +311,22 @@ TEST_F(LigacoesPlantadas, PastaCompartilhadaRecusaOQueOutroUsuarioPlantou) {
 }
 
 }  // namespace
+
+namespace {
+
+// A preview printer draws at most kMaximoPaginasVisualizacao pages: a job of thousands
+// of form feeds fails at its end with the reason, and no file is made.
+TEST(SpoolerVisualizacao, TrabalhoComPaginasDemaisFalhaSemDesenhar) {
+  PastaTemporaria pasta;
+  const auto destino = pasta / "previa.pdf";
+  auto abertura = plataforma::AbrirImpressao("visualizar:" + destino.string(), "Zarvo");
+  ASSERT_TRUE(abertura) << abertura.motivo;
+  std::string paginas;
+  for (std::size_t i = 0; i <= plataforma::kMaximoPaginasVisualizacao; ++i) paginas += "PAGINA\f";
+  ASSERT_TRUE(abertura.trabalho->Escrever(paginas));
+  EXPECT_FALSE(abertura.trabalho->Concluir());
+  EXPECT_EQ(abertura.trabalho->MotivoFalha(), "A visualização vai até 1000 páginas e o trabalho tem 1001.");
+  EXPECT_FALSE(std::filesystem::exists(destino));
+}
+
+}  // namespace

@@ -349,7 +349,8 @@ int Executar(const bobina::Opcoes& o) {
   FecharRegistros(cabecalho);
   impressora.ClosePrinter();
   if (!impressora.TrabalhoConcluido()) {
-    std::cerr << "imprime-bobina: o documento não pôde ser entregue à impressora \"" << nome << "\".\n";
+    std::cerr << "imprime-bobina: o documento não pôde ser entregue à impressora \"" << nome << "\"."
+              << (impressora.MotivoFalha().empty() ? "" : " ") << impressora.MotivoFalha() << "\n";
     return saida::NaoImpresso;
   }
   if (!impressora.AvisoEntrega().empty()) recibo::AvisarEntregaParada(nome, impressora.AvisoEntrega());
