@@ -31,6 +31,7 @@
 #include "fixtures/EsperaCurta.h"
 #include "fixtures/LojaTeste.h"
 #include "fixtures/PastaTemporaria.h"
+#include "fixtures/ProcessoMorto.h"
 #include "fixtures/ZarvoIniCompleto.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Texto.h"
@@ -195,6 +196,21 @@ TEST_F(ZarvoConfig, ImpressorasMostraCadaFilaEOQueOCupsDizDela) {
       << saida;
 }
 
+// A value that looks like an option is a value: it is saved (or refused), never taken
+// for --help; --help is only the first argument.
+TEST_F(ZarvoConfig, ValorQueParecaOpcaoEhUmValor) {
+  Execucao e = Definir("Imprime Bobina", "Impressora1", "-h");
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(e.saida, "[Imprime Bobina] Impressora1=-h\n");
+  EXPECT_NE(LerBytes(ini).find("Impressora1=-h"), std::string::npos);
+  e = Definir("Imprime Bobina", "Impressora1", "--help");
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_NE(LerBytes(ini).find("Impressora1=--help"), std::string::npos);
+  e = Rodar({"--help", "definir"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.saida.find("Uso: zarvo-config"), std::string::npos);
+}
+
 TEST_F(ZarvoConfig, RecusaDizComoOValorSeriaLido) {
   const Execucao e = Definir("Imprime Bobina", "48Colunas", "sim");
   EXPECT_EQ(e.status, 4);
@@ -326,6 +342,34 @@ TEST_F(ZarvoConfigBase, SwitchQueNaoChegouABaseFalhaComStatus3) {
   EXPECT_EQ(e.saida, "");
   EXPECT_EQ(plataforma::CStr(Valor("SELECT habilitado FROM Tabela_Habilita WHERE Codigo = 9027 AND Funcionario = 0")),
             "False");
+}
+
+// A store without its identity (TABELA_EMPRESA missing or empty) ends with status 3 and
+// the loader's message, and leaves no scratch copy behind; scratch folders that killed
+// runs left are removed, those of live runs kept.
+TEST_F(ZarvoConfigBase, LojaSemIdentidadeTerminaComStatus3SemDeixarCopias) {
+  const fs::path morta = rascunhos / ("zarvo-config-" + std::to_string(PidDeProcessoMorto()) + "-abc123");
+  const fs::path viva = rascunhos / ("zarvo-config-" + std::to_string(getpid()) + "-def456");
+  fs::create_directory(morta);
+  GravarBytes(morta / "ZARVO.MDB", "cópia de uma execução morta");
+  fs::create_directory(viva);
+  for (const char* comando : {"DELETE FROM TABELA_EMPRESA", "DROP TABLE TABELA_EMPRESA"}) {
+    SCOPED_TRACE(comando);
+    {
+      auto b = motor::OpenDatabase(base);
+      b->Execute(comando);
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"definir", "TABELA_CONFIG", "UF", "SP"}, std::vector<std::string>{"mostrar"}}) {
+      const Execucao e = RodarBase(args);
+      EXPECT_EQ(e.status, 3) << e.erros;
+      EXPECT_NE(e.erros.find("[zarvo-config] Erro: "), std::string::npos) << e.erros;
+      EXPECT_EQ(e.erros.find("terminate"), std::string::npos) << e.erros;
+      std::vector<std::string> restos;
+      for (const auto& entrada : fs::directory_iterator(rascunhos)) restos.push_back(entrada.path().filename());
+      EXPECT_EQ(restos, std::vector<std::string>{viva.filename().string()});
+    }
+  }
 }
 
 // A store whose settings live on SQL Server is refused before anything is read or

@@ -2,10 +2,13 @@
 // for technicians, through configINI and the rows of its writers, so that nobody has to
 // edit the file by hand; with --base, the store settings of a database through
 // configBASE and its writers.
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -75,7 +78,8 @@ constexpr std::string_view kUso =
     "            à base a linha de TABELA_CONFIG e as habilitações que faltarem,\n"
     "            como qualquer programa do Zarvo. Uma coluna é gravada como a tela\n"
     "            de configurações a grava: a linha toda com os valores mostrados.\n"
-    "  --help    mostra este texto\n"
+    "  --help    mostra este texto (só como primeiro argumento: depois, \"-h\" é um\n"
+    "            valor como qualquer outro)\n"
     "\n"
     "Formatos: sim/não \"SIM\" ou \"NAO\"; números inteiros \"-1\"; decimais com\n"
     "vírgula \"7,5\"; horas \"HH:MM\".\n"
@@ -143,12 +147,16 @@ int Mostrar() {
 // A private scratch folder, made by mkdtemp (a fresh name, mode 0700) so that nobody
 // sharing the temporary folder can plant a file or link in it, and removed with
 // everything in it when the object ends.
+// Its name carries the process's number ("zarvo-config-PID-XXXXXX"), so that a run
+// killed before it could remove its folder has it removed by the next run.
 class PastaRascunho {
  public:
   PastaRascunho() {
     std::error_code ec;
-    std::string modelo = (std::filesystem::temp_directory_path(ec) / "zarvo-config-XXXXXX").string();
-    if (ec) modelo = "/tmp/zarvo-config-XXXXXX";
+    std::filesystem::path temporaria = std::filesystem::temp_directory_path(ec);
+    if (ec) temporaria = "/tmp";
+    RemoverAbandonadas(temporaria);
+    std::string modelo = (temporaria / ("zarvo-config-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (::mkdtemp(modelo.data()) != nullptr) caminho_ = modelo;
   }
   ~PastaRascunho() {
@@ -162,6 +170,29 @@ class PastaRascunho {
   const std::filesystem::path& Caminho() const { return caminho_; }
 
  private:
+  // The scratch folders of this user's earlier runs whose process is gone.
+  static void RemoverAbandonadas(const std::filesystem::path& temporaria) {
+    constexpr std::string_view kPrefixo = "zarvo-config-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(temporaria, ec), fim; !ec && it != fim; it.increment(ec)) {
+      const std::string nome = it->path().filename().string();
+      if (!nome.starts_with(kPrefixo)) continue;
+      const std::string resto = nome.substr(kPrefixo.size());
+      const size_t traco = resto.find('-');
+      if (traco == 0 || traco == std::string::npos ||
+          resto.find_first_not_of("0123456789") != traco)
+        continue;
+      const long pid = std::strtol(resto.substr(0, traco).c_str(), nullptr, 10);
+      struct stat st {};
+      if (pid <= 0 || pid == ::getpid() || ::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+          st.st_uid != ::geteuid())
+        continue;
+      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      std::error_code remocao;
+      std::filesystem::remove_all(it->path(), remocao);
+    }
+  }
+
   std::filesystem::path caminho_;
 };
 
@@ -423,18 +454,7 @@ int DefinirBase(const std::string& caminho, const std::string& tabela, const std
   return kSaidaOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  plataforma::DefinirTituloAplicacao("zarvo-config");
-  ModuloIntegrado::NomeArquivoINI() = std::string(kArquivo);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::cout << kUso;
-      return kSaidaOk;
-    }
-  }
+int Rodar(const std::vector<std::string>& args) {
   if (args.size() >= 2 && args[0] == "--base") {
     const std::string& base = args[1];
     if (args.size() == 3 && args[2] == "mostrar") return MostrarBase(base);
@@ -445,4 +465,24 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "definir") return Definir(args[1], args[2], args[3]);
   std::cerr << "zarvo-config: uso errado.\nUse \"zarvo-config --help\" para ver o uso.\n";
   return kSaidaUsoErrado;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plataforma::DefinirTituloAplicacao("zarvo-config");
+  ModuloIntegrado::NomeArquivoINI() = std::string(kArquivo);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Only as the command: anywhere else "-h" may be a value to save, or a name.
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUso;
+    return kSaidaOk;
+  }
+  try {
+    return Rodar(args);
+  } catch (const plataforma::ProgramaEncerrado& fim) {
+    // A store the settings cannot be read from (no TABELA_EMPRESA) was reported by the
+    // loader; the scratch copies went with the stack.
+    return fim.codigoSaida;
+  }
 }
