@@ -70,6 +70,10 @@ void configINI::GravarPropagandas() {
     std::string conteudo = utf8 && antes.starts_with(kMarcaUtf8) ? std::string(kMarcaUtf8) : std::string();
     for (size_t i = 0; i + 1 < propagandas.size(); ++i)
       conteudo.append(utf8 ? propagandas[i] : plataforma::ParaWindows1252(propagandas[i])).append("\r\n");
+    // Windows-1252 bytes that happen to form UTF-8 ("Ã©" written is "é" read) would not
+    // read back as written: only a UTF-8 file says what was written then, so the file
+    // turns UTF-8 whole, as the settings file's writer does.
+    if (!utf8 && plataforma::ini::EhUtf8(conteudo)) conteudo = plataforma::DeWindows1252(conteudo);
     plataforma::SubstituirArquivo(caminho, conteudo);
   });
 }

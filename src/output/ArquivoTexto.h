@@ -1,5 +1,6 @@
 // The suite's small text files (messages, templates) read line by line: UTF-8 when the
-// bytes are valid UTF-8, else Windows-1252, as the suite's own files are written.
+// bytes are valid UTF-8 (without the byte-order mark some editors put first), else
+// Windows-1252, as the suite's own files are written.
 #pragma once
 
 #include <optional>

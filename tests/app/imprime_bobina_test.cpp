@@ -115,6 +115,15 @@ TEST_F(ImprimeBobina, MessageFileWithLowerCasePlaceholders) {
   EXPECT_GE(Indice("VOLTE SEMPRE A LOJA."), 0);
 }
 
+// A UTF-8 message file that starts with a byte-order mark prints its first line as it is.
+TEST_F(ImprimeBobina, MessageFileInUtf8WithAByteOrderMark) {
+  GravarBytes(pasta / "msg.txt", "\xEF\xBB\xBFObrigado, #nomecli#!\nVolte sempre à loja.\n");
+  const Execucao e = Bobina({"mensagem", "1", "--arquivo", (pasta / "msg.txt").string(), "--reduzido"});
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_GE(Indice("OBRIGADO, JOSE DA CONCEICAO!"), 0) << Bytes();
+  EXPECT_EQ(Bytes().find('?'), std::string::npos) << Bytes();
+}
+
 TEST_F(ImprimeBobina, TestSlipShowsTheWidth) {
   const Execucao e = Bobina({"teste", "--largura", "64", "--fator", "3"});
   ASSERT_EQ(e.status, 0) << e.erros;

@@ -168,10 +168,13 @@ TEST_F(Totais, TheStandingMessageKeepsItsLineBreaksInsideThePieces) {
   ASSERT_GE(bytes.size(), esperado.size());
   EXPECT_EQ(bytes.substr(bytes.size() - esperado.size()), esperado);
 
-  // A message saved as UTF-8 by a Linux editor reads the same.
-  GravarBytes(pasta / "MENSAGEMPDO.TXT", "Obrigado pela preferência!\nVolte sempre.\n");
-  ASSERT_EQ(Imprimir().status, 0);
-  EXPECT_EQ(Bytes().substr(Bytes().size() - esperado.size()), esperado);
+  // A message saved as UTF-8 by a Linux editor reads the same, with or without the
+  // byte-order mark some editors put first.
+  for (const std::string marca : {"", "\xEF\xBB\xBF"}) {
+    GravarBytes(pasta / "MENSAGEMPDO.TXT", marca + "\r\n\r\nObrigado pela preferência!\nVolte sempre.\n");
+    ASSERT_EQ(Imprimir().status, 0);
+    EXPECT_EQ(Bytes().substr(Bytes().size() - esperado.size()), esperado) << marca.size();
+  }
 }
 
 }  // namespace

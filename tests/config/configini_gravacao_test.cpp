@@ -228,6 +228,18 @@ TEST_F(GravacaoINITeste, PropagandasDeArquivoUtf8FicamEmUtf8) {
   EXPECT_EQ(Propagandas(), (std::vector<std::string>{"Promoção", "Inverno é aqui", ""}));
 }
 
+// A line whose Windows-1252 bytes happen to form UTF-8 ("Ã©" is "é" twice over): the
+// file turns UTF-8 whole, and every line reads back as written.
+TEST_F(GravacaoINITeste, PropagandasQueSeLeriamComoUtf8TornamOArquivoUtf8) {
+  estacao.GravarBytes("Propag.ini", "OFERTA\r\n");
+  configINI c;
+  Propagandas() = {"OFERTA", "CAFÃ©", ""};
+  c.GravarPropagandas();
+  EXPECT_EQ(estacao.LerBytes("Propag.ini"), "OFERTA\r\nCAFÃ©\r\n");
+  configINI d;
+  EXPECT_EQ(Propagandas(), (std::vector<std::string>{"OFERTA", "CAFÃ©", ""}));
+}
+
 TEST_F(GravacaoINITeste, PropagandasQueNaoSePodemGravarFicamComoEstavam) {
   if (::geteuid() == 0) GTEST_SKIP() << "root escreve mesmo em arquivos sem permissão de escrita";
   estacao.GravarBytes("Propag.ini", "ANTIGA\r\n");
