@@ -52,6 +52,7 @@ void configINI::GravarConfiguracoesRegionais() {
   // print) must not leave a folder behind; the settings writers make it when they save.
   std::error_code ec;
   if (!std::filesystem::is_directory(plataforma::PastaWindows(), ec)) return;
+  const plataforma::LoteDeGravacao lote;  // win.ini replaced once, when it changes at all
   for (const auto& [chave, valor] : kValores) {
     plataforma::PularSeFalhar([&] {
       ultimoResultado_ = plataforma::GravarPerfil("intl", chave, valor, "win.ini") ? 1 : 0;

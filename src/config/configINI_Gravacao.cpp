@@ -284,6 +284,7 @@ void configINI::GravarChave(std::string_view secao, std::string_view chave, cons
 }
 
 void configINI::GravarChaves(const ChaveGravada* chaves, size_t quantas) {
+  const plataforma::LoteDeGravacao lote;  // one replacement per file
   for (size_t i = 0; i < quantas; ++i) {
     const ChaveGravada& k = chaves[i];
     GravarChave(k.secao, k.chave, ValorGravado(*this, k), k.arquivo);
@@ -291,11 +292,14 @@ void configINI::GravarChaves(const ChaveGravada* chaves, size_t quantas) {
 }
 
 void configINI::SalvarCFG() {
+  // A new station's settings file is written once, not once for each of its keys.
+  plataforma::LoteDeGravacao lote;
   for (const ChaveGravada& k : kGeral) {
     const auto* booleano = std::get_if<bool C::*>(&k.propriedade);
     if (booleano && *booleano == &C::OPER_Misto && OPER_OnLine) OPER_Misto = false;
     GravarChave(k.secao, k.chave, ValorGravado(*this, k), k.arquivo);
   }
+  ultimoResultado_ = lote.Concluir() ? ultimoResultado_ : 0;
   GravarPropagandas();
 }
 
@@ -313,6 +317,7 @@ void configINI::SalvarTodasCores() { GravarChaves(std::data(kTodasCores), std::s
 void configINI::SalvarPendencia() { GravarChaves(std::data(kPendencia), std::size(kPendencia)); }
 
 void configINI::SalvarMensagemBloqueto() {
+  const plataforma::LoteDeGravacao lote;
   // With two objects of one number the later one's text is what stays in the file.
   for (const linhasBLOQUETOS& linha : LinhasBloqueto())
     GravarChave("Imprime Bloqueto", "Linha" + std::to_string(linha.Indice), linha.Texto, {});

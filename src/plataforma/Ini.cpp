@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/IniEmMemoria.h"
@@ -187,25 +189,37 @@ long LerPerfil(std::string_view secao, std::string_view chave, std::string_view 
   return Len(valor);
 }
 
-bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
-                  std::string_view arquivo) {
-  // Declared first, so that it runs once the file on disk is the new one.
-  const FimDaGravacao fim;
-  if (arquivo.empty() || arquivo.find('\0') != std::string_view::npos) return false;
-  if (!NomesGravaveis(secao, chave)) return false;
-  // A line break in the value would start a line of its own (a key or a section that
-  // nobody wrote): the value ends at the first one.
-  const size_t quebra = valor.find_first_of(std::string_view("\r\n\0", 3));
-  if (quebra != std::string_view::npos) valor = valor.substr(0, quebra);
-  // Saving the value the file already has (the regional settings, on every start)
+namespace {
+
+// One write, its names checked and its value cut at its first line break.
+struct Escrita {
+  std::string secao, chave, valor;
+};
+
+// The writes of the current thread's LoteDeGravacao, by file name in the order first
+// written; empty outside one.
+struct Pendentes {
+  std::vector<std::pair<std::string, std::vector<Escrita>>> porArquivo;
+  int abertos = 0;
+};
+thread_local std::optional<Pendentes> pendentes;
+
+// Sets every value of `escritas` in the file in one replacement, under the folder's turn
+// of the writers. True when the file holds them all afterwards.
+bool AplicarNoArquivo(std::string_view arquivo, const std::vector<Escrita>& escritas) {
+  // Saving the values the file already has (the regional settings, on every start)
   // leaves the file alone, but answers as a write would. Finding that out needs no turn
   // among the writers: files are only ever replaced whole.
   if (const ini::Olhada olhada = OlharPerfil(arquivo); olhada.existe) {
     const auto indice = ini::ArquivoLido(olhada);
     const bool utf8 = indice && indice->Utf8();
-    const auto* atual =
-        indice ? indice->Procurar(NaCodificacao(secao, utf8), NaCodificacao(chave, utf8)) : nullptr;
-    if (atual && atual->escrito == NaCodificacao(valor, utf8)) return !ArquivoSomenteLeitura(olhada.caminho);
+    bool todos = indice != nullptr;
+    for (const Escrita& e : escritas) {
+      const auto* atual =
+          indice ? indice->Procurar(NaCodificacao(e.secao, utf8), NaCodificacao(e.chave, utf8)) : nullptr;
+      todos = todos && atual && atual->escrito == NaCodificacao(e.valor, utf8);
+    }
+    if (todos) return !ArquivoSomenteLeitura(olhada.caminho);
   }
 
   if (NomeSemPasta(arquivo)) {
@@ -227,20 +241,66 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   }
   // The file keeps its encoding: one that a Linux editor saved as UTF-8 stays UTF-8.
   const bool utf8 = ini::EhUtf8(antes);
-  std::string depois = ini::ComValor(antes, NaCodificacao(secao, utf8), NaCodificacao(chave, utf8),
-                                     NaCodificacao(valor, utf8));
+  std::string depois = antes;
+  for (const Escrita& e : escritas)
+    depois = ini::ComValor(depois, NaCodificacao(e.secao, utf8), NaCodificacao(e.chave, utf8),
+                           NaCodificacao(e.valor, utf8));
   // Windows-1252 bytes that happen to form UTF-8 ("Ã©" is "é" written twice over) would
   // be read back as UTF-8: the text written, or another key's once the one byte that was
   // no UTF-8 is gone. Only a UTF-8 file then says what was written, so the file turns
   // UTF-8 whole, every line reading as before.
   if (!utf8 && ini::EhUtf8(depois)) depois = DeWindows1252(depois);
-  // Another writer may have set the value meanwhile.
+  // Another writer may have set the values meanwhile.
   if (existe && depois == antes) return !ArquivoSomenteLeitura(caminho);
   const bool gravou = SubstituirArquivo(caminho, depois);
   // What was kept of the file is stale now; dropping it lets the next read take the new
   // file without relying on the file system's times.
   ini::EsquecerArquivo(caminho.native());
   return gravou;
+}
+
+}  // namespace
+
+LoteDeGravacao::LoteDeGravacao() {
+  if (!pendentes) {
+    pendentes.emplace();
+    dono_ = true;
+  }
+  ++pendentes->abertos;
+}
+
+LoteDeGravacao::~LoteDeGravacao() { Concluir(); }
+
+bool LoteDeGravacao::Concluir() {
+  if (concluido_) return resultado_;
+  concluido_ = true;
+  if (--pendentes->abertos > 0 || !dono_) return resultado_;
+  const Pendentes meus = std::move(*pendentes);
+  pendentes.reset();
+  const FimDaGravacao fim;
+  for (const auto& [arquivo, escritas] : meus.porArquivo)
+    if (!AplicarNoArquivo(arquivo, escritas)) resultado_ = false;
+  return resultado_;
+}
+
+bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_view valor,
+                  std::string_view arquivo) {
+  // Declared first, so that it runs once the file on disk is the new one.
+  const FimDaGravacao fim;
+  if (arquivo.empty() || arquivo.find('\0') != std::string_view::npos) return false;
+  if (!NomesGravaveis(secao, chave)) return false;
+  // A line break in the value would start a line of its own (a key or a section that
+  // nobody wrote): the value ends at the first one.
+  const size_t quebra = valor.find_first_of(std::string_view("\r\n\0", 3));
+  if (quebra != std::string_view::npos) valor = valor.substr(0, quebra);
+  Escrita escrita{std::string(secao), std::string(chave), std::string(valor)};
+  if (!pendentes) return AplicarNoArquivo(arquivo, {std::move(escrita)});
+  // In a batch the write waits for its end; the answer is what the file allows now.
+  auto& lista = pendentes->porArquivo;
+  auto it = std::find_if(lista.begin(), lista.end(), [&](const auto& p) { return p.first == arquivo; });
+  if (it == lista.end()) it = lista.insert(lista.end(), {std::string(arquivo), {}});
+  it->second.push_back(std::move(escrita));
+  return !ArquivoSomenteLeitura(CaminhoPerfil(arquivo));
 }
 
 bool ChaveNoPerfil(std::string_view secao, std::string_view chave, std::string_view arquivo) {

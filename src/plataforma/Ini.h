@@ -69,4 +69,24 @@ class LoteDePerfil {
   LoteDePerfil& operator=(const LoteDePerfil&) = delete;
 };
 
+// One replacement per file for a run of writes (a writer that saves a hundred keys):
+// while a guard of the thread is alive, GravarPerfil keeps its writes and answers whether
+// the file may be written; when the outermost guard ends, each file is read once, under
+// the writers' turn, gets every value in the order written, and is replaced once. Reads
+// meanwhile see the files as they were. Guards may be nested.
+class LoteDeGravacao {
+ public:
+  LoteDeGravacao();
+  ~LoteDeGravacao();
+  LoteDeGravacao(const LoteDeGravacao&) = delete;
+  LoteDeGravacao& operator=(const LoteDeGravacao&) = delete;
+  // Writes now (the outermost guard); false when a file could not be written.
+  bool Concluir();
+
+ private:
+  bool dono_ = false;
+  bool concluido_ = false;
+  bool resultado_ = true;
+};
+
 }  // namespace plataforma

@@ -16,6 +16,7 @@
 #include "config/GlobaisModulo.h"
 #include "config/configINI.h"
 #include "fixtures/EstacaoTemporaria.h"
+#include "fixtures/Substituicoes.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Valor.h"
@@ -91,6 +92,21 @@ TEST_F(GravacaoINITeste, CadaGravadorEspecializadoGravaSoAsSuasChaves) {
     (c.*caso.gravador)();
     EXPECT_EQ(Chaves(), caso.chaves);
   }
+}
+
+// A new station: SalvarCFG writes its 158 keys with one replacement of ZARVO.INI, and
+// each other writer with one of each file it writes.
+TEST_F(GravacaoINITeste, CadaGravadorSubstituiCadaArquivoUmaVezSo) {
+  testes::Substituicoes substituicoes(estacao.Pasta());
+  ASSERT_TRUE(substituicoes.Valido());
+  configINI c;
+  substituicoes.Contar();  // the regional settings of the creation
+  c.SalvarCFG();
+  for (const auto& [arquivo, vezes] : substituicoes.Contar()) EXPECT_EQ(vezes, 1) << arquivo;
+  c.BOBINAS_Impressora1 = "Balcao";
+  c.SalvarCaixa();
+  c.SalvarMensagemBloqueto();
+  for (const auto& [arquivo, vezes] : substituicoes.Contar()) EXPECT_LE(vezes, 2) << arquivo;
 }
 
 TEST_F(GravacaoINITeste, SalvarCFGGravaAs158ChavesSemAsDosGravadoresEspecializados) {

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <random>
 #include <thread>
 #include <utility>
 
 #include "fixtures/PastaTemporaria.h"
+#include "fixtures/Substituicoes.h"
 #include "plataforma/Ini.h"
 
 using namespace plataforma;
@@ -76,6 +78,43 @@ const CasoGravacao kCasos[] = {
     {"valor cortado no CR", "[A]\r\nk=1\r\n", "A", "k", "2\r[B]", "[A]\r\nk=2\r\n"},
     {"valor cortado no NUL", "[A]\r\nk=1\r\n", "A", "k", Bytes("2\0x"), "[A]\r\nk=2\r\n"},
 };
+
+// A batch of writes: each file is replaced once at its end, with every value in the order
+// written (the last of one key wins); reads meanwhile see the file as it was; a file that
+// cannot be written makes the batch fail and stays as it was.
+TEST_F(IniGravacao, LoteGravaCadaArquivoUmaVezSo) {
+  GravarBytes(ini, "[A]\r\nk=antes\r\n");
+  testes::Substituicoes substituicoes(pasta.Caminho());
+  ASSERT_TRUE(substituicoes.Valido());
+  {
+    LoteDeGravacao lote;
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(GravarPerfil("B", "k" + std::to_string(i), std::to_string(i), "ZARVO.INI"));
+    EXPECT_TRUE(GravarPerfil("A", "k", "primeiro", "ZARVO.INI"));
+    EXPECT_TRUE(GravarPerfil("A", "k", "depois", "ZARVO.INI"));
+    EXPECT_TRUE(GravarPerfil("intl", "sDecimal", ",", "win.ini"));
+    EXPECT_EQ(Ler("A", "k"), "antes");
+    EXPECT_TRUE(lote.Concluir());
+  }
+  EXPECT_EQ(substituicoes.Contar(), (std::map<std::string, int>{{"ZARVO.INI", 1}, {"win.ini", 1}}));
+  EXPECT_EQ(Ler("A", "k"), "depois");
+  EXPECT_EQ(Ler("B", "k99"), "99");
+  EXPECT_EQ(Ler("intl", "sDecimal", "win.ini"), ",");
+
+  // Nothing to change: no replacement at all.
+  {
+    LoteDeGravacao lote;
+    GravarPerfil("A", "k", "depois", "ZARVO.INI");
+  }
+  EXPECT_TRUE(substituicoes.Contar().empty());
+
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
+    LoteDeGravacao lote;
+    EXPECT_FALSE(GravarPerfil("A", "k", "outro", "ZARVO.INI"));
+    EXPECT_FALSE(lote.Concluir());
+    EXPECT_EQ(Ler("A", "k"), "depois");
+  }
+}
 
 }  // namespace
 
