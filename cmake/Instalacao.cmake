@@ -16,6 +16,8 @@ foreach(comando imprime-orcamento imprime-bobina zarvo-config zarvo-base-sql imp
   endif()
 endforeach()
 install(TARGETS ${ZARVO_COMANDOS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules, where the commands look for them: lib/zarvo-imprime/ beside bin/.
+install(TARGETS ${ZARVO_MODULOS} LIBRARY DESTINATION lib/zarvo-imprime)
 
 # The pages are written by hand in man/; the build compresses them without a name or a
 # time stamp inside, so that the same page always gives the same bytes.

@@ -1,9 +1,8 @@
 #include "plataforma/ImpressoraPagina.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <cmath>
+
+#include "plataforma/Modulos.h"
 
 namespace plataforma {
 namespace {
@@ -11,34 +10,24 @@ namespace {
 constexpr double Pontos(int32_t twips) { return static_cast<double>(twips) / kTwipsPorPonto; }
 int32_t Twips(double pontos) { return static_cast<int32_t>(std::lround(pontos * kTwipsPorPonto)); }
 
-cairo_status_t Acrescentar(void* destino, const unsigned char* dados, unsigned int tamanho) {
-  static_cast<std::string*>(destino)->append(reinterpret_cast<const char*>(dados), tamanho);
-  return CAIRO_STATUS_SUCCESS;
+const FuncoesDesenho* Desenho(std::string& erro) {
+  return Modulo<FuncoesDesenho>(kModuloDesenho, kEntradaDesenho, erro);
 }
 
 }  // namespace
 
-void ImpressoraPagina::DestroiSuperficie::operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-void ImpressoraPagina::DestroiContexto::operator()(cairo_t* c) const { cairo_destroy(c); }
-
 ImpressoraPagina::ImpressoraPagina(std::unique_ptr<TrabalhoImpressao> trabalho, std::string_view titulo)
     : trabalho_(std::move(trabalho)) {
-  superficie_.reset(cairo_pdf_surface_create_for_stream(Acrescentar, &pdf_, Pontos(kLarguraFolhaTwips),
-                                                        Pontos(kAlturaFolhaTwips)));
-  const std::string tituloPdf(titulo);
-  cairo_pdf_surface_set_metadata(superficie_.get(), CAIRO_PDF_METADATA_TITLE, tituloPdf.c_str());
-  cairo_pdf_surface_set_metadata(superficie_.get(), CAIRO_PDF_METADATA_CREATOR, "Zarvo");
-  contexto_.reset(cairo_create(superficie_.get()));
+  std::string erro;
+  if (const FuncoesDesenho* desenho = Desenho(erro))
+    superficie_ = desenho->superficie(Pontos(kLarguraFolhaTwips), Pontos(kAlturaFolhaTwips), titulo);
   AplicarFonte();
 }
 
 ImpressoraPagina::~ImpressoraPagina() = default;
 
 void ImpressoraPagina::AplicarFonte() {
-  if (!Ativa()) return;
-  cairo_select_font_face(contexto_.get(), "monospace", CAIRO_FONT_SLANT_NORMAL,
-                         negrito_ ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(contexto_.get(), tamanho_);
+  if (Ativa()) superficie_->Fonte(tamanho_, negrito_);
 }
 
 void ImpressoraPagina::FontSize(double pontos) {
@@ -53,31 +42,19 @@ void ImpressoraPagina::FontBold(bool negrito) {
   AplicarFonte();
 }
 
-int32_t ImpressoraPagina::TextHeight() const {
-  if (!Ativa()) return 0;
-  cairo_font_extents_t medidas;
-  cairo_font_extents(contexto_.get(), &medidas);
-  return Twips(medidas.height);
-}
+int32_t ImpressoraPagina::TextHeight() const { return Ativa() ? Twips(superficie_->AlturaLinha()) : 0; }
 
 int32_t ImpressoraPagina::TextWidth(std::string_view texto) const {
-  if (!Ativa()) return 0;
-  const std::string t(texto);
-  cairo_text_extents_t medidas;
-  cairo_text_extents(contexto_.get(), t.c_str(), &medidas);
-  return Twips(medidas.x_advance);
+  return Ativa() ? Twips(superficie_->Avanco(texto)) : 0;
 }
 
 void ImpressoraPagina::Print(std::string_view texto, bool terminarLinha) {
   if (!Ativa()) return;
   const int32_t altura = TextHeight();
   if (CurrentY > 0 && CurrentY + altura > ScaleHeight()) NewPage();
-  cairo_font_extents_t medidas;
-  cairo_font_extents(contexto_.get(), &medidas);
-  const std::string t(texto);
-  // cairo places a text by its baseline; CurrentY is the top of the line.
-  cairo_move_to(contexto_.get(), Pontos(kMargemTwips + CurrentX), Pontos(kMargemTwips + CurrentY) + medidas.ascent);
-  cairo_show_text(contexto_.get(), t.c_str());
+  // A text is placed by its baseline; CurrentY is the top of the line.
+  superficie_->Escrever(Pontos(kMargemTwips + CurrentX), Pontos(kMargemTwips + CurrentY) + superficie_->Ascendente(),
+                        texto);
   if (terminarLinha) {
     NovaLinha();
   } else {
@@ -92,7 +69,7 @@ void ImpressoraPagina::NovaLinha() {
 
 void ImpressoraPagina::NewPage() {
   if (!Ativa()) return;
-  cairo_show_page(contexto_.get());
+  superficie_->NovaPagina();
   ++pagina_;
   CurrentX = 0;
   CurrentY = 0;
@@ -100,20 +77,19 @@ void ImpressoraPagina::NewPage() {
 
 bool ImpressoraPagina::EndDoc() {
   if (!Ativa()) return false;
-  // Finishing emits the last page unless it is blank, so a NewPage just before the end
-  // adds no empty sheet; a document with nothing drawn still has its one page.
-  const bool desenhou = cairo_status(contexto_.get()) == CAIRO_STATUS_SUCCESS;
-  contexto_.reset();
-  cairo_surface_finish(superficie_.get());
-  const bool terminou = desenhou && cairo_surface_status(superficie_.get()) == CAIRO_STATUS_SUCCESS;
+  std::string pdf;
+  const bool terminou = superficie_->Terminar(pdf);
   superficie_.reset();
   std::unique_ptr<TrabalhoImpressao> trabalho = std::move(trabalho_);
   // A failed drawing is dropped with the job, as a document with a hole is worse than none.
-  if (!terminou || !trabalho->Escrever(pdf_)) return false;
+  if (!terminou || !trabalho->Escrever(pdf)) return false;
   return trabalho->Concluir();
 }
 
 AberturaPagina AbrirImpressoraPagina(std::string_view impressora, std::string_view documento) {
+  // Without the drawing module there is nothing to print with: no job is even opened.
+  std::string erro;
+  if (!Desenho(erro)) return {nullptr, "A impressora de página não está disponível: " + erro + "."};
   AberturaImpressao aberta = impressora.empty() ? AbrirImpressaoPadrao(documento, TipoDocumento::Pdf)
                                                 : AbrirImpressao(impressora, documento, TipoDocumento::Pdf);
   if (!aberta) return {nullptr, std::move(aberta.motivo)};

@@ -1,6 +1,7 @@
 // The page printer: texts placed on A4 pages at positions in twips, drawn into a PDF
-// with cairo and handed whole to the spooler as a PDF job when the document ends, so
-// that the queue's filters render it for whatever printer is behind it.
+// (by the drawing module, with cairo) and handed whole to the spooler as a PDF job when
+// the document ends, so that the queue's filters render it for whatever printer is
+// behind it.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "plataforma/Desenho.h"
 #include "plataforma/Spooler.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace plataforma {
 
@@ -67,20 +66,13 @@ class ImpressoraPagina {
   bool EndDoc();
 
  private:
-  struct DestroiSuperficie {
-    void operator()(cairo_surface_t* s) const;
-  };
-  struct DestroiContexto {
-    void operator()(cairo_t* c) const;
-  };
-
   void AplicarFonte();
-  bool Ativa() const { return contexto_ != nullptr; }
+  bool Ativa() const { return superficie_ != nullptr; }
 
   std::unique_ptr<TrabalhoImpressao> trabalho_;
-  std::string pdf_;  // cairo writes here; the spooler gets it only when it is whole
-  std::unique_ptr<cairo_surface_t, DestroiSuperficie> superficie_;
-  std::unique_ptr<cairo_t, DestroiContexto> contexto_;
+  // The drawing module's PDF; the spooler gets it only when it is whole. Null when the
+  // module is missing, and after the end.
+  std::unique_ptr<SuperficiePdf> superficie_;
   double tamanho_ = kTamanhoFontePadrao;
   bool negrito_ = false;
   int pagina_ = 1;

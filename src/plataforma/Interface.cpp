@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "plataforma/Erro.h"
+#include "plataforma/InterfaceGtk.h"
+#include "plataforma/Modulos.h"
 #include "plataforma/Texto.h"
 
 namespace plataforma {
@@ -40,6 +42,16 @@ void EncerrarSePedido() {
 }
 
 }  // namespace
+
+std::unique_ptr<Interface> CriarInterfaceGtk() {
+  std::string erro;
+  const FuncoesGtk* gtk = Modulo<FuncoesGtk>(kModuloGtk, kEntradaGtk, erro);
+  if (!gtk) {
+    std::cerr << "As janelas do GTK não estão disponíveis: " << erro << ".\n";
+    return nullptr;
+  }
+  return gtk->criar();
+}
 
 std::unique_ptr<Interface> EscolherInterface() {
   const char* pedido = std::getenv("ZARVO_INTERFACE");

@@ -75,6 +75,10 @@ AberturaImpressao AbrirImpressaoVisualizacao(std::string_view texto, TipoDocumen
   if (tipo == TipoDocumento::Pdf && imagem == Imagem::Png)
     return Falha("Um documento PDF só pode ser visualizado num arquivo .pdf, não em \"" + caminho.string() + "\".");
 
+  // A raw job is drawn at its end by the drawing module: without it nothing could be.
+  std::string erro;
+  if (tipo == TipoDocumento::Bruto && !DesenhoDisponivel(erro))
+    return Falha("A impressora \"visualizar:" + caminho.string() + "\" não está disponível: " + erro + ".");
   DestinoArquivo destino = ExaminarDestinoArquivo(caminho);
   switch (destino.tipo) {
     case DestinoArquivo::Recusado:

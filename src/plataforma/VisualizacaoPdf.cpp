@@ -1,192 +1,36 @@
 #include "plataforma/VisualizacaoPdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
+#include "plataforma/Modulos.h"
 
 namespace plataforma {
 namespace {
 
-constexpr double kPontosPorUnidade = 72.0 / kUnidadesPorPolegada;
-constexpr double kAlturaLinha = 72.0 / kLinhasPorPolegada;
-// A dot-matrix character stands about ten points tall in its line of twelve; each run
-// is then stretched or squeezed sideways to the width its pitch gives a character.
-constexpr double kTamanhoFonte = 10;
-constexpr char kFonte[] = "DejaVu Sans Mono, monospace";
-// cairo's image surfaces stop at 32767 pixels a side.
-constexpr double kMaiorLadoPng = 32000;
-constexpr double kMenorResolucaoPng = 36;
-
-struct Liberar {
-  void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
-  void operator()(cairo_t* p) const { cairo_destroy(p); }
-  void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
-  void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
-  void operator()(PangoContext* p) const { g_object_unref(p); }
-  void operator()(PangoLayout* p) const { g_object_unref(p); }
-};
-template <typename T>
-using Ponteiro = std::unique_ptr<T, Liberar>;
-
-cairo_status_t Acrescentar(void* destino, const unsigned char* dados, unsigned int tamanho) {
-  static_cast<std::string*>(destino)->append(reinterpret_cast<const char*>(dados), tamanho);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-const PaginaEscp& Pagina(const DocumentoEscp& d, size_t indice) {
-  static const PaginaEscp vazia;
-  return indice < d.paginas.size() ? d.paginas[indice] : vazia;
-}
-
-size_t TotalPaginas(const DocumentoEscp& d) { return std::max<size_t>(d.paginas.size(), 1); }
-
-// The text of the runs, laid out once with the same face and reused run after run.
-class Letreiro {
- public:
-  Letreiro() {
-    contexto_.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-    // One point of the font is one unit of the drawing, whatever the screen's resolution.
-    pango_cairo_context_set_resolution(contexto_.get(), 72);
-    // Positions rounded or hinted to the pixels of a picture would drift by whole
-    // columns across a 130-column line.
-    Ponteiro<cairo_font_options_t> opcoes(cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(opcoes.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(opcoes.get(), CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(contexto_.get(), opcoes.get());
-    pango_context_set_round_glyph_positions(contexto_.get(), FALSE);
-    layout_.reset(pango_layout_new(contexto_.get()));
-    Ponteiro<PangoFontDescription> fonte(pango_font_description_from_string(kFonte));
-    pango_font_description_set_size(fonte.get(), static_cast<gint>(kTamanhoFonte * PANGO_SCALE));
-    pango_layout_set_font_description(layout_.get(), fonte.get());
-
-    pango_layout_set_text(layout_.get(), "0", -1);
-    PangoRectangle logico;
-    pango_layout_get_extents(layout_.get(), nullptr, &logico);
-    avanco_ = std::max(1.0, static_cast<double>(logico.width) / PANGO_SCALE);
-    acimaDaLinha_ = (kAlturaLinha - static_cast<double>(logico.height) / PANGO_SCALE) / 2;
-  }
-
-  void Desenhar(cairo_t* cr, const TrechoEscp& t, double x, double y) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y + acimaDaLinha_);
-    cairo_scale(cr, t.largura * kPontosPorUnidade / avanco_, 1);
-    pango_layout_set_text(layout_.get(), t.texto.data(), static_cast<int>(t.texto.size()));
-    pango_cairo_show_layout(cr, layout_.get());
-    cairo_restore(cr);
-  }
-
- private:
-  Ponteiro<PangoContext> contexto_;
-  Ponteiro<PangoLayout> layout_;
-  double avanco_ = 1;        // of one character of the face at its size, points
-  double acimaDaLinha_ = 0;  // room above the text that centres it in its line
-};
-
-void DesenharPagina(cairo_t* cr, Letreiro& letreiro, const DocumentoEscp& d, size_t indice) {
-  const DimensoesPagina m = MedirPagina(d, indice);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const TrechoEscp& t : Pagina(d, indice).trechos)
-    letreiro.Desenhar(cr, t, m.margemEsquerda + t.posicao * kPontosPorUnidade, m.margemSuperior + t.linha * kAlturaLinha);
-}
-
-bool Concluido(cairo_t* cr, cairo_surface_t* superficie) {
-  return cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(superficie) == CAIRO_STATUS_SUCCESS;
+const FuncoesDesenho* Desenho(std::string& erro) {
+  return Modulo<FuncoesDesenho>(kModuloDesenho, kEntradaDesenho, erro);
 }
 
 }  // namespace
 
-DimensoesPagina MedirPagina(const DocumentoEscp& d, size_t indice) {
-  const PaginaEscp& p = Pagina(d, indice);
-  DimensoesPagina m;
-  if (d.papel == PapelEscp::Formulario) {
-    const int largura = std::max(kColunasFormulario * kLarguraCondensada, d.LarguraUsada());
-    m.margemEsquerda = kMargemFormularioPontos;
-    m.largura = 2 * kMargemFormularioPontos + largura * kPontosPorUnidade;
-    m.altura = std::max(d.linhasPorPagina, p.linhas) * kAlturaLinha;
-  } else {
-    // A roll that printed nothing is shown as a short piece of a 40-column roll.
-    const int largura = d.LarguraUsada() > 0 ? d.LarguraUsada() : 40 * kLarguraPica;
-    m.margemEsquerda = m.margemSuperior = kMargemBobinaPontos;
-    m.largura = 2 * kMargemBobinaPontos + largura * kPontosPorUnidade;
-    m.altura = 2 * kMargemBobinaPontos + std::max(p.linhas, 1) * kAlturaLinha;
-  }
-  return m;
+bool DesenhoDisponivel(std::string& erro) { return Desenho(erro) != nullptr; }
+
+DimensoesPagina MedirPagina(const DocumentoEscp& documento, std::size_t indice) {
+  std::string erro;
+  const FuncoesDesenho* d = Desenho(erro);
+  return d ? d->medir(documento, indice) : DimensoesPagina{};
 }
 
-bool DesenharPdf(const DocumentoEscp& d, std::string& saida) {
+bool DesenharPdf(const DocumentoEscp& documento, std::string& saida) {
+  std::string erro;
+  const FuncoesDesenho* d = Desenho(erro);
   saida.clear();
-  std::string pdf;
-  const DimensoesPagina primeira = MedirPagina(d, 0);
-  Ponteiro<cairo_surface_t> superficie(
-      cairo_pdf_surface_create_for_stream(Acrescentar, &pdf, primeira.largura, primeira.altura));
-  cairo_pdf_surface_set_metadata(superficie.get(), CAIRO_PDF_METADATA_CREATOR, "Zarvo");
-  Ponteiro<cairo_t> cr(cairo_create(superficie.get()));
-  Letreiro letreiro;
-  for (size_t i = 0; i < TotalPaginas(d); ++i) {
-    if (i > 0) {
-      const DimensoesPagina m = MedirPagina(d, i);
-      cairo_pdf_surface_set_size(superficie.get(), m.largura, m.altura);
-    }
-    DesenharPagina(cr.get(), letreiro, d, i);
-    cairo_show_page(cr.get());
-  }
-  const bool desenhou = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
-  cr.reset();
-  cairo_surface_finish(superficie.get());
-  if (!desenhou || cairo_surface_status(superficie.get()) != CAIRO_STATUS_SUCCESS) return false;
-  saida = std::move(pdf);
-  return true;
+  return d && d->pdf(documento, saida);
 }
 
-bool DesenharPng(const DocumentoEscp& d, std::string& saida) {
+bool DesenharPng(const DocumentoEscp& documento, std::string& saida) {
+  std::string erro;
+  const FuncoesDesenho* d = Desenho(erro);
   saida.clear();
-  double largura = 0, altura = 0;
-  for (size_t i = 0; i < TotalPaginas(d); ++i) {
-    const DimensoesPagina m = MedirPagina(d, i);
-    largura = std::max(largura, m.largura);
-    altura += m.altura;
-  }
-  const double resolucao = std::min({kResolucaoPng, kMaiorLadoPng * 72 / altura, kMaiorLadoPng * 72 / largura});
-  if (resolucao < kMenorResolucaoPng) return false;
-  const double escala = resolucao / 72;
-  Ponteiro<cairo_surface_t> superficie(cairo_image_surface_create(
-      CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(largura * escala)), static_cast<int>(std::ceil(altura * escala))));
-  Ponteiro<cairo_t> cr(cairo_create(superficie.get()));
-  cairo_set_source_rgb(cr.get(), 1, 1, 1);
-  cairo_paint(cr.get());
-  cairo_scale(cr.get(), escala, escala);
-
-  Letreiro letreiro;
-  double topo = 0;
-  for (size_t i = 0; i < TotalPaginas(d); ++i) {
-    if (i > 0) {
-      // Where the paper was torn at the perforation or cut.
-      const double tracos[] = {4, 3};
-      cairo_save(cr.get());
-      cairo_set_source_rgb(cr.get(), 0.6, 0.6, 0.6);
-      cairo_set_line_width(cr.get(), 0.5);
-      cairo_set_dash(cr.get(), tracos, 2, 0);
-      cairo_move_to(cr.get(), 0, topo);
-      cairo_line_to(cr.get(), largura, topo);
-      cairo_stroke(cr.get());
-      cairo_restore(cr.get());
-    }
-    cairo_save(cr.get());
-    cairo_translate(cr.get(), 0, topo);
-    DesenharPagina(cr.get(), letreiro, d, i);
-    cairo_restore(cr.get());
-    topo += MedirPagina(d, i).altura;
-  }
-  cairo_surface_flush(superficie.get());
-  if (!Concluido(cr.get(), superficie.get())) return false;
-  std::string png;
-  if (cairo_surface_write_to_png_stream(superficie.get(), Acrescentar, &png) != CAIRO_STATUS_SUCCESS) return false;
-  saida = std::move(png);
-  return true;
+  return d && d->png(documento, saida);
 }
 
 }  // namespace plataforma

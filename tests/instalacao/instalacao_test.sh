@@ -58,6 +58,9 @@ verificar_arvore() {
   [ -f "$prefixo/share/doc/zarvo-imprime/copyright" ] &&
     grep -q "^License: MIT" "$prefixo/share/doc/zarvo-imprime/copyright" ||
     falha "$nome: falta share/doc/zarvo-imprime/copyright com a licença"
+  for modulo in zarvo-desenho zarvo-odbc; do
+    [ -f "$prefixo/lib/zarvo-imprime/lib$modulo.so" ] || falha "$nome: falta lib/zarvo-imprime/lib$modulo.so"
+  done
   saida="$("$prefixo/bin/imprime-orcamento" --help | head -n1)"
   [ "$saida" = "Uso: imprime-orcamento 'CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO;]'" ] ||
     falha "$nome: primeira linha do --help de imprime-orcamento: $saida"
@@ -156,6 +159,12 @@ if "$bin/zarvo-base-sql" --criar "$loja/ZARVO.MDB" "$exemplos/esquema.sql" "$exe
   [ "$status" -eq 0 ] || falha "imprime-orcamento instalado saiu com $status: $(cat "$raiz/recibo.log")"
   # The demo's quote 1001 ends with this total (exemplos/README.md).
   grep -aq "1.378,76" "$loja/recibo.prn" 2>/dev/null || falha "o recibo da loja de demonstração não tem o total 1.378,76"
+  # The installed command finds its modules: the preview printer draws the same quote.
+  printf '[Imprime Bobina]\r\nImpressora1=visualizar:%s\r\n' "$loja/recibo.png" >"$loja/estacao/ZARVO.INI"
+  (cd "$loja" && ZARVO_PASTA_WINDOWS="$loja/estacao" ZARVO_AGORA="13/12/2026 10:00:00" \
+    "$bin/imprime-orcamento" "$loja/ZARVO.MDB;1001;1;") >"$raiz/previa.log" 2>&1 ||
+    falha "imprime-orcamento instalado não desenhou o recibo: $(cat "$raiz/previa.log")"
+  [ -s "$loja/recibo.png" ] || falha "imprime-orcamento instalado não fez $loja/recibo.png"
 else
   falha "zarvo-base-sql instalado não montou a loja de demonstração: $(cat "$raiz/base.log")"
 fi

@@ -3,8 +3,7 @@
 // list, the connection's own failures (SQLSTATE class 08) into 3151.
 #include "db/motor/ServidorUnixOdbc.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "db/motor/OdbcModulo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +11,10 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "plataforma/Modulos.h"
 #include "plataforma/Texto.h"
 
 namespace motor {
@@ -21,19 +22,30 @@ namespace {
 
 using plataforma::Variant;
 
+// The driver manager's calls, from the ODBC module; set before the first handle is made
+// (ServidorUnixOdbc::Carregar), so every call below finds it.
+const FuncoesOdbc* odbc = nullptr;
+const FuncoesOdbc& Odbc() { return *odbc; }
+
 struct Manipulador {
   SQLSMALLINT tipo = 0;
   SQLHANDLE h = SQL_NULL_HANDLE;
   Manipulador() = default;
   Manipulador(SQLSMALLINT t, SQLHANDLE pai) : tipo(t) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(t, pai, &h))) h = SQL_NULL_HANDLE;
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(t, pai, &h))) h = SQL_NULL_HANDLE;
   }
   ~Manipulador() {
     if (h == SQL_NULL_HANDLE) return;
-    if (tipo == SQL_HANDLE_DBC) SQLDisconnect(h);
-    SQLFreeHandle(tipo, h);
+    if (tipo == SQL_HANDLE_DBC) Odbc().SQLDisconnect(h);
+    Odbc().SQLFreeHandle(tipo, h);
   }
   Manipulador(Manipulador&& o) noexcept : tipo(o.tipo), h(o.h) { o.h = SQL_NULL_HANDLE; }
+  // The handle held before goes with `o`.
+  Manipulador& operator=(Manipulador&& o) noexcept {
+    std::swap(tipo, o.tipo);
+    std::swap(h, o.h);
+    return *this;
+  }
   Manipulador(const Manipulador&) = delete;
   Manipulador& operator=(const Manipulador&) = delete;
 };
@@ -50,7 +62,7 @@ Diagnostico LerDiagnosticos(SQLSMALLINT tipo, SQLHANDLE h) {
     SQLINTEGER nativo = 0;
     SQLCHAR texto[SQL_MAX_MESSAGE_LENGTH] = {};
     SQLSMALLINT tamanho = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(tipo, h, i, estado, &nativo, texto, sizeof texto, &tamanho))) break;
+    if (!SQL_SUCCEEDED(Odbc().SQLGetDiagRec(tipo, h, i, estado, &nativo, texto, sizeof texto, &tamanho))) break;
     const std::string sqlstate(reinterpret_cast<char*>(estado));
     if (sqlstate.rfind("08", 0) == 0 || (sqlstate == "HYT00" && tipo == SQL_HANDLE_DBC)) d.conexao = true;
     d.registros.push_back({static_cast<long>(nativo), reinterpret_cast<char*>(texto)});
@@ -128,19 +140,19 @@ struct ParametroOdbc {
   SQLRETURN Vincular(SQLHSTMT st, SQLUSMALLINT n, const Variant& v) {
     if (v.IsNull() || v.IsEmpty()) {
       indicador = SQL_NULL_DATA;
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &indicador);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &indicador);
     }
     if (auto b = v.ComoBoolean()) {
       bit = *b ? 1 : 0;
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bit, 0, nullptr);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bit, 0, nullptr);
     }
     if (v.ComoInteger() || v.ComoLong()) {
       inteiro = plataforma::CLng(v);
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &inteiro, 0, nullptr);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &inteiro, 0, nullptr);
     }
     if (auto d = v.ComoDouble()) {
       real = *d;
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0, nullptr);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0, nullptr);
     }
     if (auto m = v.ComoMoeda()) {
       // Money exact, as the server writes it: a decimal point and four places.
@@ -150,7 +162,7 @@ struct ParametroOdbc {
       std::snprintf(fracao, sizeof fracao, "%04llu", abs % 10000);
       texto = (dm < 0 ? "-" : "") + std::to_string(abs / 10000) + "." + fracao;
       indicador = static_cast<SQLLEN>(texto.size());
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 19, 4, texto.data(), indicador, &indicador);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 19, 4, texto.data(), indicador, &indicador);
     }
     if (auto dt = v.ComoData()) {
       const plataforma::PartesData p = plataforma::DecomporData(*dt);
@@ -160,28 +172,26 @@ struct ParametroOdbc {
       data.hour = static_cast<SQLUSMALLINT>(p.hora);
       data.minute = static_cast<SQLUSMALLINT>(p.minuto);
       data.second = static_cast<SQLUSMALLINT>(p.segundo);
-      return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &data, 0, nullptr);
+      return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &data, 0, nullptr);
     }
     texto = plataforma::CStr(v);
     indicador = static_cast<SQLLEN>(texto.size());
-    return SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(1, texto.size()), 0,
+    return Odbc().SQLBindParameter(st, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(1, texto.size()), 0,
                             texto.data(), indicador, &indicador);
   }
 };
 
 class ServidorUnixOdbc : public ServidorOdbc {
  public:
-  ServidorUnixOdbc() : ambiente_(SQL_HANDLE_ENV, SQL_NULL_HANDLE) {
-    if (ambiente_.h != SQL_NULL_HANDLE)
-      SQLSetEnvAttr(ambiente_.h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  }
+  // Nothing is loaded until a statement goes to the server.
+  ServidorUnixOdbc() = default;
 
   long Executar(const std::string& connect, const std::string& sql, long tempoLimite,
                 const ParametrosServidor& parametros) override {
     std::lock_guard trava(mutex_);
     Manipulador st = Enviar(connect, sql, tempoLimite, parametros);
     SQLLEN linhas = 0;
-    if (!SQL_SUCCEEDED(SQLRowCount(st.h, &linhas)) || linhas < 0) linhas = 0;
+    if (!SQL_SUCCEEDED(Odbc().SQLRowCount(st.h, &linhas)) || linhas < 0) linhas = 0;
     return static_cast<long>(linhas);
   }
 
@@ -210,7 +220,7 @@ class ServidorUnixOdbc : public ServidorOdbc {
     std::vector<IndiceServidor> indices;
     {
       Manipulador st = NovoComando(connect);
-      if (!SQL_SUCCEEDED(SQLStatistics(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS,
+      if (!SQL_SUCCEEDED(Odbc().SQLStatistics(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS,
                                        SQL_INDEX_ALL, SQL_QUICK)))
         Falhar(SQL_HANDLE_STMT, st.h, connect);
       const ResultadoServidor r = Ler(connect, st);
@@ -230,7 +240,7 @@ class ServidorUnixOdbc : public ServidorOdbc {
     std::vector<std::string> chave;
     {
       Manipulador st = NovoComando(connect);
-      if (SQL_SUCCEEDED(SQLPrimaryKeys(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS))) {
+      if (SQL_SUCCEEDED(Odbc().SQLPrimaryKeys(st.h, nullptr, 0, pEsquema, esquema.empty() ? 0 : SQL_NTS, pNome, SQL_NTS))) {
         // COLUMN_NAME (4), KEY_SEQ (5).
         std::vector<std::pair<long, std::string>> colunas;
         for (const auto& linha : Ler(connect, st).linhas)
@@ -255,21 +265,35 @@ class ServidorUnixOdbc : public ServidorOdbc {
     FalharNoServidor(std::move(d.registros), d.conexao, Origem(connect));
   }
 
+  // The ODBC module and the driver manager's environment, at the first connection.
+  void Carregar(const std::string& connect) {
+    if (!odbc) {
+      std::string erro;
+      odbc = plataforma::Modulo<FuncoesOdbc>(kModuloOdbc, kEntradaOdbc, erro);
+      if (!odbc) FalharNoServidor({{0, "O suporte a ODBC não está disponível: " + erro + "."}}, true, Origem(connect));
+    }
+    if (ambiente_.h != SQL_NULL_HANDLE) return;
+    ambiente_ = Manipulador(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    if (ambiente_.h != SQL_NULL_HANDLE)
+      Odbc().SQLSetEnvAttr(ambiente_.h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  }
+
   SQLHDBC Conectar(const std::string& connect) {
+    Carregar(connect);
     if (ambiente_.h == SQL_NULL_HANDLE)
       FalharNoServidor({{0, "O gerenciador de drivers ODBC não pôde ser iniciado."}}, true, Origem(connect));
     auto achada = conexoes_.find(connect);
     if (achada != conexoes_.end()) return achada->second->h;
     auto nova = std::make_unique<Manipulador>(SQL_HANDLE_DBC, ambiente_.h);
     if (nova->h == SQL_NULL_HANDLE) Falhar(SQL_HANDLE_ENV, ambiente_.h, connect);
-    SQLSetConnectAttr(nova->h, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
-    SQLSetConnectAttr(nova->h, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
+    Odbc().SQLSetConnectAttr(nova->h, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
+    Odbc().SQLSetConnectAttr(nova->h, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kTempoConexaoOdbc), 0);
     std::string texto = ParaDriver(connect);
-    const SQLRETURN rc = SQLDriverConnect(nova->h, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS,
+    const SQLRETURN rc = Odbc().SQLDriverConnect(nova->h, nullptr, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS,
                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
       Diagnostico d = LerDiagnosticos(SQL_HANDLE_DBC, nova->h);
-      SQLFreeHandle(SQL_HANDLE_DBC, nova->h);  // never connected: no disconnect
+      Odbc().SQLFreeHandle(SQL_HANDLE_DBC, nova->h);  // never connected: no disconnect
       nova->h = SQL_NULL_HANDLE;
       FalharNoServidor(std::move(d.registros), true, Origem(connect));
     }
@@ -288,19 +312,19 @@ class ServidorUnixOdbc : public ServidorOdbc {
   Manipulador Enviar(const std::string& connect, const std::string& sql, long tempoLimite,
                      const ParametrosServidor& parametros) {
     Manipulador st = NovoComando(connect);
-    SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLimite)), 0);
+    Odbc().SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLimite)), 0);
     std::string texto = sql;
     SQLRETURN rc;
     if (parametros.empty()) {
-      rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+      rc = Odbc().SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
     } else {
-      rc = SQLPrepare(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
+      rc = Odbc().SQLPrepare(st.h, reinterpret_cast<SQLCHAR*>(texto.data()), SQL_NTS);
       if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st.h, connect);
       std::vector<ParametroOdbc> valores(parametros.size());
       for (size_t i = 0; i < parametros.size(); ++i)
         if (!SQL_SUCCEEDED(valores[i].Vincular(st.h, static_cast<SQLUSMALLINT>(i + 1), parametros[i])))
           Falhar(SQL_HANDLE_STMT, st.h, connect);
-      rc = SQLExecute(st.h);
+      rc = Odbc().SQLExecute(st.h);
     }
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) Falhar(SQL_HANDLE_STMT, st.h, connect);
     return st;
@@ -309,18 +333,18 @@ class ServidorUnixOdbc : public ServidorOdbc {
   ResultadoServidor Ler(const std::string& connect, Manipulador& st) {
     ResultadoServidor r;
     SQLSMALLINT n = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(st.h, &n))) Falhar(SQL_HANDLE_STMT, st.h, connect);
+    if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(st.h, &n))) Falhar(SQL_HANDLE_STMT, st.h, connect);
     for (SQLSMALLINT i = 1; i <= n; ++i) {
       SQLCHAR nome[256] = {};
       SQLSMALLINT tamanhoNome = 0, tipo = 0, decimais = 0, nulavel = 0;
       SQLULEN tamanho = 0;
-      if (!SQL_SUCCEEDED(SQLDescribeCol(st.h, i, nome, sizeof nome, &tamanhoNome, &tipo, &tamanho, &decimais, &nulavel)))
+      if (!SQL_SUCCEEDED(Odbc().SQLDescribeCol(st.h, i, nome, sizeof nome, &tamanhoNome, &tipo, &tamanho, &decimais, &nulavel)))
         Falhar(SQL_HANDLE_STMT, st.h, connect);
       const TipoCampo t = TipoDoServidor(tipo, tamanho, decimais);
       r.colunas.emplace_back(reinterpret_cast<char*>(nome), t, t == TipoCampo::Text ? static_cast<long>(tamanho) : 0);
     }
     for (;;) {
-      const SQLRETURN rc = SQLFetch(st.h);
+      const SQLRETURN rc = Odbc().SQLFetch(st.h);
       if (rc == SQL_NO_DATA) break;
       if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st.h, connect);
       std::vector<Variant> linha;
@@ -338,7 +362,7 @@ class ServidorUnixOdbc : public ServidorOdbc {
       case TipoCampo::Integer:
       case TipoCampo::Long: {
         SQLBIGINT v = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_SBIGINT, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
+        if (!SQL_SUCCEEDED(Odbc().SQLGetData(st, coluna, SQL_C_SBIGINT, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
         if (indicador == SQL_NULL_DATA) return Variant::Null();
         if (tipo == TipoCampo::Boolean) return Variant(v != 0);
         if (tipo == TipoCampo::Long) return Variant(static_cast<long>(v));
@@ -347,12 +371,12 @@ class ServidorUnixOdbc : public ServidorOdbc {
       case TipoCampo::Single:
       case TipoCampo::Double: {
         double v = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_DOUBLE, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
+        if (!SQL_SUCCEEDED(Odbc().SQLGetData(st, coluna, SQL_C_DOUBLE, &v, 0, &indicador))) Falhar(SQL_HANDLE_STMT, st, connect);
         return indicador == SQL_NULL_DATA ? Variant::Null() : Variant(v);
       }
       case TipoCampo::Date: {
         SQL_TIMESTAMP_STRUCT v{};
-        if (!SQL_SUCCEEDED(SQLGetData(st, coluna, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &indicador)))
+        if (!SQL_SUCCEEDED(Odbc().SQLGetData(st, coluna, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &indicador)))
           Falhar(SQL_HANDLE_STMT, st, connect);
         if (indicador == SQL_NULL_DATA) return Variant::Null();
         plataforma::PartesData p;
@@ -370,7 +394,7 @@ class ServidorUnixOdbc : public ServidorOdbc {
     std::string texto;
     char pedaco[4096];
     for (;;) {
-      const SQLRETURN rc = SQLGetData(st, coluna, SQL_C_CHAR, pedaco, sizeof pedaco, &indicador);
+      const SQLRETURN rc = Odbc().SQLGetData(st, coluna, SQL_C_CHAR, pedaco, sizeof pedaco, &indicador);
       if (rc == SQL_NO_DATA) break;
       if (!SQL_SUCCEEDED(rc)) Falhar(SQL_HANDLE_STMT, st, connect);
       if (indicador == SQL_NULL_DATA) return Variant::Null();

@@ -1,11 +1,11 @@
-#include "plataforma/Interface.h"
-
-#ifdef ZARVO_COM_GTK
-
+// The GTK module (libzarvo-gtk.so): the status window and message boxes on a desktop,
+// loaded only when the program shows them there.
 #include <gtk/gtk.h>
 
 #include <initializer_list>
 
+#include "plataforma/InterfaceGtk.h"
+#include "plataforma/Modulos.h"
 #include "plataforma/Texto.h"
 
 namespace plataforma {
@@ -286,9 +286,8 @@ class InterfaceGtk : public Interface {
   bool desenhada_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Interface> CriarInterfaceGtk() {
+// Null when no display can be opened.
+std::unique_ptr<Interface> Criar() {
   // GTK would otherwise switch the whole process to the user's locale, and the
   // program's number and date handling relies on the C locale.
   static const bool semLocale = (gtk_disable_setlocale(), true);
@@ -297,14 +296,8 @@ std::unique_ptr<Interface> CriarInterfaceGtk() {
   return std::make_unique<InterfaceGtk>();
 }
 
-}  // namespace plataforma
-
-#else
-
-namespace plataforma {
-
-std::unique_ptr<Interface> CriarInterfaceGtk() { return nullptr; }
+}  // namespace
 
 }  // namespace plataforma
 
-#endif
+ZARVO_ENTRADA_MODULO const plataforma::FuncoesGtk zarvo_modulo_gtk{plataforma::Criar};
