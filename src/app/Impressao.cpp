@@ -93,6 +93,12 @@ int Form_Activate(const std::string& linhaComando) {
   ui.MostrarJanelaStatus(kRotuloStatus);
   LerParametros(linhaComando);
   ModuloIntegrado::NomeArquivoINI() = "ZARVO.INI";
+  // The job's reads share one read lock of the file per connection, let go of before
+  // every message box, write and printer open or close.
+  const motor::LeituraAgrupada leitura;
+  // The job's connection and the layer's are one: the file's schema and catalogue are
+  // read once.
+  const motor::ConexoesCompartilhadas umaConexao;
   AbrirBasePrincipal();
   plataforma::Globais::Obter<Camada_BaseDados>().BASE_Definir(ModuloIntegrado::CaminhoBase(),
                                                               ModuloIntegrado::Func_Conexao_Senha_Base(), false);

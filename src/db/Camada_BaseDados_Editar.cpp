@@ -85,6 +85,7 @@ std::string SortearChaveProvisoria() {
 }
 
 void AguardarSegundos(double segundos) {
+  motor::LiberarLeituras();  // nobody waits on this station while it waits
   const double inicio = plataforma::SegundosMonotonicos();
   while (plataforma::SegundosMonotonicos() - inicio < segundos) {
     plataforma::DoEvents();

@@ -1,6 +1,7 @@
 #include "output/MPrinter.h"
 
 #include "output/FormatacaoTexto.h"
+#include "plataforma/AntesDeEsperar.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
@@ -84,6 +85,7 @@ void MPrinter::ClosePrinter() {
   concluido_ = false;
   avisoEntrega_.clear();
   if (trabalho_) {
+    plataforma::AntesDeEsperar();  // handing the job over may wait for the spooler
     vResultado_ = concluido_ = trabalho_->Concluir();
     if (concluido_) avisoEntrega_ = trabalho_->AvisoAposConcluir();
     else motivoFalha_ = trabalho_->MotivoFalha();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plataforma/AntesDeEsperar.h"
 #include "plataforma/Modulos.h"
 
 namespace plataforma {
@@ -83,6 +84,7 @@ bool ImpressoraPagina::EndDoc() {
   std::unique_ptr<TrabalhoImpressao> trabalho = std::move(trabalho_);
   // A failed drawing is dropped with the job, as a document with a hole is worse than none.
   if (!terminou || !trabalho->Escrever(pdf)) return false;
+  AntesDeEsperar();
   return trabalho->Concluir();
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "plataforma/AntesDeEsperar.h"
 #include "plataforma/Erro.h"
 #include "plataforma/InterfaceGtk.h"
 #include "plataforma/Modulos.h"
@@ -94,6 +95,7 @@ const std::string& TituloAplicacao() { return Titulo(); }
 void DefinirTituloAplicacao(std::string titulo) { Titulo() = std::move(titulo); }
 
 int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) {
+  AntesDeEsperar();  // a person may take minutes to answer
   const int resposta = InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
   EncerrarSePedido();
   return resposta;

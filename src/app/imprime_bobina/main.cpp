@@ -295,6 +295,8 @@ int Executar(const bobina::Opcoes& o) {
   }
   NomeArquivoINI() = "ZARVO.INI";
   CaminhoBase() = o.base;
+  const motor::LeituraAgrupada leitura;  // as the quote receipt reads
+  const motor::ConexoesCompartilhadas umaConexao;
   try {
     BasePrincipal() = motor::OpenDatabase(o.base, false, false, Func_Conexao_Senha_Base());
   } catch (const plataforma::ErroNumerado& e) {

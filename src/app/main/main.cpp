@@ -1,4 +1,6 @@
 // imprime-orcamento: prints one quote of a store database as a raw receipt job.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -39,12 +41,23 @@ int main(int argc, char** argv) {
   }
   // Stores kept on SQL Server reach it through the ODBC driver manager.
   motor::DefinirServidorOdbc(motor::CriarServidorUnixOdbc());
+  int status = recibo::saida::FalhaBase;
   try {
-    return recibo::Form_Activate(recibo::JuntarArgumentos(argc, argv));
+    status = recibo::Form_Activate(recibo::JuntarArgumentos(argc, argv));
   } catch (const plataforma::ProgramaEncerrado& fim) {
-    return fim.codigoSaida;
+    status = fim.codigoSaida;
   } catch (const plataforma::ErroNumerado& e) {
     std::cerr << "imprime-orcamento: erro " << e.Numero() << " - " << e.Descricao() << "\n";
-    return recibo::saida::FalhaBase;
   }
+  // The job is over: its receipt handed over, its databases at rest. The program ends at
+  // once, the databases, settings and windows released with the process, as the suite's
+  // program does; only the sanitizer builds tear everything down, to look for leaks.
+#if defined(__SANITIZE_ADDRESS__)
+  return status;
+#else
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
 }

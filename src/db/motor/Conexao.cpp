@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "db/motor/CatalogoCompartilhado.h"
+#include "db/motor/Database.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/EsperaBloqueio.h"
 
@@ -93,9 +95,28 @@ void VerificarArquivoDeBase(const std::string& caminho) {
                                         "antes de ser usada: importar-mdb ARQUIVO_DO_ACCESS NOVA_BASE faz a conversão."));
 }
 
+// A table made WITHOUT ROWID (by another tool) says so after its closing parenthesis;
+// its rows have no number to find them again by.
+bool SemRowid(std::string_view sqlTabela) {
+  const size_t fecha = sqlTabela.rfind(')');
+  if (fecha == std::string_view::npos) return false;
+  std::string resto;
+  for (const char c : sqlTabela.substr(fecha + 1)) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!resto.empty() && resto.back() != ' ') resto.push_back(' ');
+    } else {
+      resto.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+  }
+  return resto.find("without rowid") != std::string::npos;
+}
+
 }  // namespace
 
-Conexao::~Conexao() { Fechar(); }
+Conexao::~Conexao() {
+  EsquecerConexao(this);
+  Fechar();
+}
 
 sqlite3* Conexao::Db() const {
   if (!db_) LancarJet(jet::ObjetoInvalido);
@@ -103,6 +124,7 @@ sqlite3* Conexao::Db() const {
 }
 
 void Conexao::Fechar() {
+  TerminarLeitura();
   for (auto& w : recordsets_)
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
@@ -125,6 +147,7 @@ void Conexao::Registrar(const std::shared_ptr<ImplRecordsetBase>& rs) {
 }
 
 void Conexao::Configurar(bool exclusivo) {
+  RegistrarConexao(this);
   sqlite3* db = db_.get();
   espera_.limiteMs = EsperaBloqueioMs();
   ConfigurarEspera(db, espera_);
@@ -176,7 +199,19 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
     LancarJet(jet::SemPermissao, {caminho});
   }
   c->Configurar(exclusivo);
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) == 0) {
+    c->dispositivo_ = st.st_dev;
+    c->inode_ = st.st_ino;
+  }
   return c;
+}
+
+std::shared_ptr<Conexao> Conexao::Fechada() { return std::shared_ptr<Conexao>(new Conexao()); }
+
+void Conexao::InvalidarCatalogo() {
+  tabelas_.clear();
+  EsquecerTabelasCompartilhadas({dispositivo_, inode_});
 }
 
 std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
@@ -354,6 +389,9 @@ bool Conexao::PodeTrancarAntes() const {
 }
 
 void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
+  // A write lets go of every read lock of the process first: another connection's read
+  // transaction here would keep this one's commit waiting for ever.
+  LiberarLeituras();
   if (PodeTrancarAntes()) {
     Executar("BEGIN IMMEDIATE", ctx);
     try {
@@ -389,6 +427,7 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 }
 
 void Conexao::IniciarTransacao() {
+  LiberarLeituras();
   const bool externa = transacoes_ == 0 && PodeTrancarAntes();
   if (externa) Executar("BEGIN IMMEDIATE", Contexto::Outro);
   try {
@@ -499,6 +538,7 @@ bool Conexao::LiberarAnexo() {
 }
 
 void Conexao::ValidarCatalogo() {
+  ComecarLeitura();
   std::vector<std::string> esquemas = {"main"};
   for (const auto& [caminho, anexo] : anexos_) esquemas.push_back(anexo.alias);
   bool mudou = false;
@@ -529,8 +569,8 @@ void Conexao::ValidarCatalogo() {
 bool Conexao::TemTabelaCatalogo(std::string_view esquema, std::string_view tabela) {
   const std::string chave = std::string(esquema) + "." + std::string(tabela);
   if (auto it = catalogoExiste_.find(chave); it != catalogoExiste_.end() && it->second) return true;
-  Stmt st = Preparar("SELECT 1 FROM " + Aspas(esquema) + ".sqlite_master WHERE type='table' AND name=?1",
-                     Contexto::Outro);
+  StmtGuardado st = PrepararGuardado(
+      "SELECT 1 FROM " + Aspas(esquema) + ".sqlite_master WHERE type='table' AND name=?1", Contexto::Outro);
   VincularTexto(st.get(), 1, tabela);
   const bool existe = Passo(st.get(), Contexto::Outro) == SQLITE_ROW;
   catalogoExiste_[chave] = existe;
@@ -601,14 +641,25 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   }
   const std::string chave = Minusculas(esquema) + "." + Minusculas(nome);
   if (auto it = tabelas_.find(chave); it != tabelas_.end()) return it->second.get();
-  auto info = std::make_unique<InfoTabela>();
+  // Another connection of the process to the same file may have read it already.
+  const bool principal = IgualSemCaixa(esquema, "main");
+  const auto versao = versoesEsquema_.find("main");
+  const bool compartilhavel = principal && versao != versoesEsquema_.end();
+  if (compartilhavel) {
+    if (auto lida = TabelaCompartilhada({dispositivo_, inode_}, versao->second, Minusculas(nome))) {
+      const InfoTabela* p = lida.get();
+      tabelas_[chave] = std::move(lida);
+      return p;
+    }
+  }
+  auto info = std::make_shared<InfoTabela>();
   info->esquema = std::string(esquema);
   const std::string e = Aspas(esquema) + ".";
   std::string sqlTabela;
   {
-    Stmt st = Preparar("SELECT name, type, sql FROM " + e +
-                           "sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
-                       Contexto::Consulta);
+    StmtGuardado st = PrepararGuardado(
+        "SELECT name, type, sql FROM " + e + "sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
+        Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
     if (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
       info->nome = TextoColuna(st.get(), 0);
@@ -619,8 +670,8 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
   if (info->nome.empty()) {
     if (!TemTabelaCatalogo(esquema, "motor_vinculos")) return nullptr;
-    Stmt st = Preparar("SELECT tabela, connect, origem, atributos FROM " + e + "motor_vinculos WHERE tabela = ?1",
-                       Contexto::Consulta);
+    StmtGuardado st = PrepararGuardado(
+        "SELECT tabela, connect, origem, atributos FROM " + e + "motor_vinculos WHERE tabela = ?1", Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
     if (Passo(st.get(), Contexto::Consulta) != SQLITE_ROW) return nullptr;
     info->nome = TextoColuna(st.get(), 0);
@@ -629,15 +680,12 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     info->origem = TextoColuna(st.get(), 2);
     info->atributos = sqlite3_column_int64(st.get(), 3);
   } else {
-    if (!info->visao) {
-      sqlite3_stmt* bruto = nullptr;
-      const std::string teste = "SELECT rowid FROM " + e + Aspas(info->nome);
-      const int rc = sqlite3_prepare_v2(Db(), teste.c_str(), -1, &bruto, nullptr);
-      sqlite3_finalize(bruto);
-      if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) Falhar(rc, Contexto::Consulta);
-      info->semRowid = rc != SQLITE_OK;
-    }
-    Stmt st = Preparar("PRAGMA " + e + "table_xinfo(" + Aspas(info->nome) + ")", Contexto::Consulta);
+    if (!info->visao) info->semRowid = SemRowid(sqlTabela);
+    // The table-valued forms of the pragmas take the names as parameters: one compiled
+    // statement serves every table of the catalogue.
+    StmtGuardado st = PrepararGuardado("SELECT * FROM pragma_table_xinfo(?1, ?2)", Contexto::Consulta);
+    VincularTexto(st.get(), 1, info->nome);
+    VincularTexto(st.get(), 2, esquema);
     std::vector<std::string> chavesInteiras;
     int colunasChave = 0;
     while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
@@ -658,7 +706,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       }
       info->campos.push_back(std::move(c));
     }
-    st.reset();
+    st = StmtGuardado();
     // The Yes/No columns the engine's DDL made store False for Null, which the table's
     // text tells; for Jet such a field is neither Required nor has a default of its own (the
     // catalogue may still give it one).
@@ -673,7 +721,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       }
     }
     if (catalogo) {
-      Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1",
+      StmtGuardado c = PrepararGuardado("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1",
                         Contexto::Consulta);
       VincularTexto(c.get(), 1, info->nome);
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
@@ -694,7 +742,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     bool chaveRowidPrimaria = true;
     bool rowidOculto = false;
     if (TemTabelaCatalogo(esquema, "motor_indices")) {
-      Stmt c = Preparar("SELECT nome_sqlite, indice, primario FROM " + e + "motor_indices WHERE tabela = ?1",
+      StmtGuardado c = PrepararGuardado("SELECT nome_sqlite, indice, primario FROM " + e + "motor_indices WHERE tabela = ?1",
                         Contexto::Consulta);
       VincularTexto(c.get(), 1, info->nome);
       while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
@@ -730,17 +778,21 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
         if (c->autoIncremento) c->obrigatorio = false;
       }
     }
-    Stmt l = Preparar("PRAGMA " + e + "index_list(" + Aspas(info->nome) + ")", Contexto::Consulta);
+    StmtGuardado l = PrepararGuardado("SELECT * FROM pragma_index_list(?1, ?2)", Contexto::Consulta);
+    VincularTexto(l.get(), 1, info->nome);
+    VincularTexto(l.get(), 2, esquema);
     std::vector<std::tuple<std::string, bool, std::string>> lista;
     while (Passo(l.get(), Contexto::Consulta) == SQLITE_ROW)
       lista.emplace_back(TextoColuna(l.get(), 1), sqlite3_column_int(l.get(), 2) != 0, TextoColuna(l.get(), 3));
-    l.reset();
+    l = StmtGuardado();
     for (const auto& [nomeSqlite, unico, origem] : lista) {
       InfoIndice ind;
       ind.nomeSqlite = nomeSqlite;
       ind.unico = unico;
       bool expressao = false;
-      Stmt x = Preparar("PRAGMA " + e + "index_xinfo(" + Aspas(nomeSqlite) + ")", Contexto::Consulta);
+      StmtGuardado x = PrepararGuardado("SELECT * FROM pragma_index_xinfo(?1, ?2)", Contexto::Consulta);
+      VincularTexto(x.get(), 1, nomeSqlite);
+      VincularTexto(x.get(), 2, esquema);
       while (Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
         if (sqlite3_column_int(x.get(), 5) == 0) continue;  // not a key column
         if (sqlite3_column_int(x.get(), 1) < 0) {
@@ -765,7 +817,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     }
   }
   if (info->vinculo && catalogo) {
-    Stmt c = Preparar("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1 ORDER BY rowid",
+    StmtGuardado c = PrepararGuardado("SELECT campo, tipo, tamanho, padrao FROM " + e + "motor_campos WHERE tabela = ?1 ORDER BY rowid",
                       Contexto::Consulta);
     VincularTexto(c.get(), 1, info->nome);
     while (Passo(c.get(), Contexto::Consulta) == SQLITE_ROW) {
@@ -776,9 +828,9 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       campo.padrao = sqlite3_column_type(c.get(), 3) == SQLITE_NULL ? std::string() : TextoColuna(c.get(), 3);
       info->campos.push_back(std::move(campo));
     }
-    c.reset();
+    c = StmtGuardado();
     if (TemTabelaCatalogo(esquema, "motor_indices_vinculos")) {
-      Stmt x = Preparar("SELECT indice, campos, unico, primario FROM " + e +
+      StmtGuardado x = PrepararGuardado("SELECT indice, campos, unico, primario FROM " + e +
                             "motor_indices_vinculos WHERE tabela = ?1 ORDER BY rowid",
                         Contexto::Consulta);
       VincularTexto(x.get(), 1, info->nome);
@@ -802,7 +854,8 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       }
     }
   }
-  auto* p = info.get();
+  const InfoTabela* p = info.get();
+  if (compartilhavel) CompartilharTabela({dispositivo_, inode_}, versao->second, Minusculas(nome), info);
   tabelas_[chave] = std::move(info);
   return p;
 }

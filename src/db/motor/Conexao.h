@@ -104,9 +104,20 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
                                         std::string_view connect);
   static std::shared_ptr<Conexao> Criar(std::string_view nome);
   ~Conexao();
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
 
   sqlite3* Db() const;  // 3420 once closed
   bool Aberta() const { return db_ != nullptr; }
+  // A connection that is closed from the start: every use fails with 3420. What a
+  // Database handle holds once it has let go of a connection others still use.
+  static std::shared_ptr<Conexao> Fechada();
+  // The Database handles that use the connection (ConexoesCompartilhadas may give one
+  // connection to several); the last one to let go closes it.
+  void TomarUsuario() { ++usuarios_; }
+  bool SoltarUsuario() { return --usuarios_ <= 0; }
+  unsigned long long Dispositivo() const { return dispositivo_; }
+  unsigned long long Inode() const { return inode_; }
   void Fechar();
   const std::string& Nome() const { return nome_; }
   const std::string& Connect() const { return connect_; }
@@ -153,12 +164,19 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
 
   // Catalogue of a table in a schema; null when there is no such table or link.
   const InfoTabela* Tabela(std::string_view esquema, std::string_view nome);
-  void InvalidarCatalogo() { tabelas_.clear(); }
+  // Forgets what is known of the tables, here and for the other connections of this
+  // process to the same file (the engine's own catalogue rows changed).
+  void InvalidarCatalogo();
   // Forgets what is known of the tables when another connection changed the schema of
   // this file or of an attached one since it was read. Called as each operation starts.
   void ValidarCatalogo();
   bool TemTabelaCatalogo(std::string_view esquema, std::string_view tabela);
   void GarantirCatalogo(std::string_view esquema = "main");
+  // The read transaction of a LeituraAgrupada (Leituras.cpp): begun at the first read
+  // while a guard is alive, ended before any write of the process and before a wait.
+  void ComecarLeitura();
+  void TerminarLeitura() noexcept;
+
   // Names of the tables, views and links of the main schema (not the engine's own).
   std::vector<std::string> NomesTabelas();
 
@@ -208,7 +226,10 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   bool LiberarAnexo();
   std::map<std::string, Anexo> anexos_;  // by path
   unsigned long usoAnexos_ = 0;
-  std::map<std::string, std::unique_ptr<InfoTabela>> tabelas_;
+  std::map<std::string, std::shared_ptr<const InfoTabela>> tabelas_;
+  // The main file's identity, under which its tables are shared with the process's
+  // other connections to it (CatalogoCompartilhado.h).
+  unsigned long long dispositivo_ = 0, inode_ = 0;
   std::map<std::string, bool> catalogoExiste_;
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
   std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA
@@ -221,6 +242,8 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   int savepoints_ = 0;
   int transacoes_ = 0;  // open BeginTrans levels
   bool transacaoExterna_ = false;  // the outermost BeginTrans began the file's transaction
+  bool leituraAberta_ = false;     // a LeituraAgrupada's read transaction is open
+  int usuarios_ = 0;
   // Free prepared statements by their text, at most kMaxGuardados; the least recently
   // used one goes first. The generation changes when the connection closes, so that a
   // statement lent before comes back to be finalized, never kept.
@@ -233,5 +256,8 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
 void RegistrarFuncoesJet(sqlite3* db, Conexao* conexao);
 // Registers the virtual table module of links (TabelaVinculada.cpp).
 void RegistrarModuloVinculos(sqlite3* db, Conexao* conexao);
+// The connections that may hold a read transaction (Leituras.cpp).
+void RegistrarConexao(Conexao* c);
+void EsquecerConexao(Conexao* c) noexcept;
 
 }  // namespace motor::interno

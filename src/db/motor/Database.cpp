@@ -3,14 +3,51 @@
 #include "db/motor/Conexao.h"
 #include "db/motor/Operacoes.h"
 
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace motor {
 
 using interno::Proteger;
 
-Database::Database(std::shared_ptr<interno::Conexao> conexao) : conexao_(std::move(conexao)) {}
+namespace {
+
+// The connections that ConexoesCompartilhadas lets several handles use, by file and
+// open mode; empty while no guard is alive.
+struct Compartilhadas {
+  std::mutex trava;
+  int guardas = 0;
+  std::map<std::tuple<unsigned long long, unsigned long long, bool>, std::weak_ptr<interno::Conexao>> abertas;
+};
+
+Compartilhadas& Registro() {
+  static Compartilhadas r;
+  return r;
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<interno::Conexao> conexao) : conexao_(std::move(conexao)) {
+  if (conexao_) conexao_->TomarUsuario();
+}
 
 Database::~Database() {
-  if (conexao_) conexao_->Fechar();
+  if (conexao_ && conexao_->Aberta() && conexao_->SoltarUsuario()) conexao_->Fechar();
+}
+
+ConexoesCompartilhadas::ConexoesCompartilhadas() {
+  Compartilhadas& r = Registro();
+  const std::lock_guard<std::mutex> guarda(r.trava);
+  ++r.guardas;
+}
+
+ConexoesCompartilhadas::~ConexoesCompartilhadas() {
+  Compartilhadas& r = Registro();
+  const std::lock_guard<std::mutex> guarda(r.trava);
+  if (--r.guardas == 0) r.abertas.clear();
 }
 
 const std::string& Database::Name() const { return conexao_->Nome(); }
@@ -45,7 +82,9 @@ long Database::RecordsAffected() const { return conexao_->registrosAfetados; }
 void Database::Close() {
   Proteger([&] {
     conexao_->Db();
-    conexao_->Fechar();
+    // A connection other handles still use stays open for them; this handle is closed.
+    if (conexao_->SoltarUsuario()) conexao_->Fechar();
+    conexao_ = interno::Conexao::Fechada();
   });
 }
 
@@ -56,7 +95,23 @@ std::string Database::TraduzirSql(std::string_view sql) const {
 std::unique_ptr<Database> OpenDatabase(std::string_view nome, bool exclusivo, bool somenteLeitura,
                                        std::string_view connect) {
   return Proteger<std::unique_ptr<Database>>([&] {
-    return std::make_unique<Database>(interno::Conexao::Abrir(nome, exclusivo, somenteLeitura, connect));
+    Compartilhadas& r = Registro();
+    std::unique_lock<std::mutex> guarda(r.trava);
+    const bool compartilhar = r.guardas > 0 && !exclusivo;
+    struct stat st {};
+    const std::string caminho(nome);
+    if (compartilhar && ::stat(caminho.c_str(), &st) == 0) {
+      const auto chave = std::make_tuple(static_cast<unsigned long long>(st.st_dev),
+                                         static_cast<unsigned long long>(st.st_ino), somenteLeitura);
+      if (auto aberta = r.abertas[chave].lock(); aberta && aberta->Aberta()) return std::make_unique<Database>(aberta);
+    }
+    guarda.unlock();
+    auto conexao = interno::Conexao::Abrir(nome, exclusivo, somenteLeitura, connect);
+    if (compartilhar) {
+      guarda.lock();
+      r.abertas[std::make_tuple(conexao->Dispositivo(), conexao->Inode(), somenteLeitura)] = conexao;
+    }
+    return std::make_unique<Database>(std::move(conexao));
   });
 }
 

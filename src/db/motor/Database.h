@@ -113,4 +113,35 @@ std::unique_ptr<Database> OpenDatabase(std::string_view nome, bool exclusivo = f
 // Creates a new empty database file (3204 when the file exists) and opens it.
 std::unique_ptr<Database> CreateDatabase(std::string_view nome);
 
+// One job's reads in one read transaction per connection: while a guard is alive, each
+// connection of the process begins a read transaction at its first read and keeps it
+// (one lock, one consistent view of the file) until something must let go of the file:
+// a write of any connection of the process, a message box or a printer being opened or
+// closed (plataforma::AntesDeEsperar), or LiberarLeituras. Writes stay short
+// transactions of their own. Guards may be nested.
+class LeituraAgrupada {
+ public:
+  LeituraAgrupada();
+  ~LeituraAgrupada();
+  LeituraAgrupada(const LeituraAgrupada&) = delete;
+  LeituraAgrupada& operator=(const LeituraAgrupada&) = delete;
+};
+
+// Ends every read transaction the process's connections hold.
+void LiberarLeituras();
+
+// One connection per file for a job: while a guard is alive, OpenDatabase of a file that
+// this process already has open (not exclusively, in the same read-only mode) gives
+// another handle to that connection, so that its schema and catalogue are read once.
+// The handles share its transactions, its @@IDENTITY and its count of rows touched;
+// closing one handle closes only that handle (its recordsets stay open), the last one
+// closes the connection.
+class ConexoesCompartilhadas {
+ public:
+  ConexoesCompartilhadas();
+  ~ConexoesCompartilhadas();
+  ConexoesCompartilhadas(const ConexoesCompartilhadas&) = delete;
+  ConexoesCompartilhadas& operator=(const ConexoesCompartilhadas&) = delete;
+};
+
 }  // namespace motor

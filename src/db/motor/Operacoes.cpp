@@ -4,6 +4,7 @@
 
 #include "db/motor/Analisador.h"
 #include "db/motor/CriarTabelaDeConsulta.h"
+#include "db/motor/Database.h"
 #include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Lexico.h"
@@ -132,6 +133,9 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   sql::Emissor e(c);
   const std::string texto = e.Instrucao(i);
   Stmt st = c.Preparar(texto, ctx);
+  // A statement that writes lets go of every read lock of the process first, and runs as
+  // a transaction of its own.
+  LiberarLeituras();
   c.Passo(st.get(), ctx);
   const long afetados = sqlite3_changes(c.Db());
   if (i.tipo == T::Insert && afetados > 0) c.identidade = sqlite3_last_insert_rowid(c.Db());
