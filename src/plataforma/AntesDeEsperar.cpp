@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "plataforma/Permanente.h"
+
 namespace plataforma {
 namespace {
 
@@ -12,10 +14,7 @@ struct Registro {
   std::vector<void (*)()> acoes;
 };
 
-Registro& Global() {
-  static Registro r;
-  return r;
-}
+Registro& Global() { return Permanente<Registro>(); }
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "plataforma/Permanente.h"
+
 namespace plataforma {
 namespace {
 
@@ -33,12 +35,18 @@ struct Carregado {
   std::string erro;
 };
 
+// A global's destructor may be the first to need a module.
+struct Carregados {
+  std::mutex trava;
+  std::map<std::string, Carregado, std::less<>> porNome;
+};
+
 }  // namespace
 
 const void* EntradaDoModulo(std::string_view nome, const char* simbolo, std::string& erro) {
-  static std::mutex trava;
-  static std::map<std::string, Carregado, std::less<>> carregados;
-  const std::lock_guard<std::mutex> guarda(trava);
+  Carregados& registro = Permanente<Carregados>();
+  auto& carregados = registro.porNome;
+  const std::lock_guard<std::mutex> guarda(registro.trava);
   auto it = carregados.find(nome);
   if (it == carregados.end()) {
     const std::string arquivo = "lib" + std::string(nome) + ".so";

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "plataforma/Permanente.h"
+
 namespace motor::interno {
 namespace {
 
@@ -16,10 +18,7 @@ struct Registro {
       arquivos;
 };
 
-Registro& Global() {
-  static Registro r;
-  return r;
-}
+Registro& Global() { return plataforma::Permanente<Registro>(); }
 
 }  // namespace
 

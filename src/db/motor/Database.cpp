@@ -2,6 +2,7 @@
 
 #include "db/motor/Conexao.h"
 #include "db/motor/Operacoes.h"
+#include "plataforma/Permanente.h"
 
 #include <sys/stat.h>
 
@@ -23,10 +24,7 @@ struct Compartilhadas {
   std::map<std::tuple<unsigned long long, unsigned long long, bool>, std::weak_ptr<interno::Conexao>> abertas;
 };
 
-Compartilhadas& Registro() {
-  static Compartilhadas r;
-  return r;
-}
+Compartilhadas& Registro() { return plataforma::Permanente<Compartilhadas>(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "db/motor/Conexao.h"
 #include "db/motor/Database.h"
 #include "plataforma/AntesDeEsperar.h"
+#include "plataforma/Permanente.h"
 
 namespace motor {
 namespace interno {
@@ -17,10 +18,7 @@ struct Estado {
   int guardas = 0;
 };
 
-Estado& Global() {
-  static Estado e;
-  return e;
-}
+Estado& Global() { return plataforma::Permanente<Estado>(); }
 
 bool Agrupando() {
   Estado& e = Global();
