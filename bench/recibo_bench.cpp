@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Impressao.h"
+#include "app/imprime_orcamento/Impressao.h"
 #include "db/ScriptJet.h"
 #include "db/motor/Motor.h"
 #include "plataforma/Erro.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Comum.h"
-#include "app/LinhaComando.h"
+#include "app/imprime_orcamento/LinhaComando.h"
 #include "plataforma/Erro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {

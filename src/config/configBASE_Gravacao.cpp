@@ -10,7 +10,7 @@
 #include "config/configBASE.h"
 #include "config/configBASE_Gravacao.h"
 #include "config/configBASE_Interno.h"
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "plataforma/Valor.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/configBASE_Gravacao.h"
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "plataforma/Erro.h"
 
 namespace ModuloIntegrado::config_base {

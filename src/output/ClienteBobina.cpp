@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/configINI.h"
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "output/Buscas.h"
 #include "output/Endereco.h"
 #include "output/EstadoBobina.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
 #include "plataforma/Texto.h"

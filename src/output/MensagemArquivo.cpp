@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/Arquivos.h"
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "output/ArquivoTexto.h"
 #include "output/Buscas.h"
 #include "output/DocumentosBobina.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "config/configBASE.h"
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "output/Buscas.h"
 #include "output/EstadoBobina.h"
 #include "output/FormatacaoTexto.h"

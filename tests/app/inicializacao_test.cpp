@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Impressao.h"
+#include "ReciboTeste.h"
+#include "app/imprime_orcamento/Impressao.h"
 #include "config/GlobaisModulo.h"
 #include "db/Camada_BaseDados.h"
 #include "fixtures/EstacaoTemporaria.h"
 #include "fixtures/LojaTeste.h"
-#include "ReciboTeste.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ReciboTeste.h"
-#include "app/Impressao.h"
+#include "app/imprime_orcamento/Impressao.h"
 #include "fixtures/CaixaGtk.h"
 #include "fixtures/CupsPrivado.h"
 #include "fixtures/ServidorX.h"

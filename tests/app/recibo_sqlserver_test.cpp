@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ReciboTeste.h"
-#include "app/Impressao.h"
+#include "app/imprime_orcamento/Impressao.h"
 #include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
 #include "db/motor/Motor.h"

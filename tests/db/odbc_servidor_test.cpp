@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "camada_base_temporaria.h"
-#include "fixtures/ServidorSqliteOdbc.h"
 #include "db/Camada_BaseDados.h"
-#include "db/motor/ServidorUnixOdbc.h"
+#include "db/motor/servidor/ServidorUnixOdbc.h"
+#include "fixtures/ServidorSqliteOdbc.h"
 #include "plataforma/Valor.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "db/motor/Servidor.h"
+#include "db/motor/servidor/Servidor.h"
 
 namespace testes {
 

@@ -20,7 +20,7 @@
 #include "db/Camada_BaseDados.h"
 #include "db/ScriptJet.h"
 #include "db/motor/Database.h"
-#include "db/motor/ServidorUnixOdbc.h"
+#include "db/motor/servidor/ServidorUnixOdbc.h"
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Interface.h"

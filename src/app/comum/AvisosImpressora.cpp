@@ -1,4 +1,4 @@
-#include "app/AvisosImpressora.h"
+#include "app/comum/AvisosImpressora.h"
 
 #include <sys/stat.h>
 

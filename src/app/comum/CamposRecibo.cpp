@@ -1,6 +1,6 @@
-#include "app/CamposRecibo.h"
+#include "app/comum/CamposRecibo.h"
 
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 

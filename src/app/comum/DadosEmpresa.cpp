@@ -1,7 +1,7 @@
-#include "app/DadosEmpresa.h"
+#include "app/comum/DadosEmpresa.h"
 
-#include "app/CamposRecibo.h"
-#include "app/Impressao.h"
+#include "app/comum/CamposRecibo.h"
+#include "app/comum/CodigosSaida.h"
 #include "config/GlobaisModulo.h"
 #include "db/motor/Database.h"
 #include "plataforma/Erro.h"

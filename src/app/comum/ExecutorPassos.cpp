@@ -1,4 +1,4 @@
-#include "app/ExecutorPassos.h"
+#include "app/comum/ExecutorPassos.h"
 
 #include <string>
 #include <string_view>

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/DadosEmpresa.h"
+#include "app/comum/DadosEmpresa.h"
 #include "app/config/Impressoras.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
@@ -34,8 +34,8 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Ini.h"
-#include "plataforma/Interface.h"
 #include "plataforma/IniTexto.h"
+#include "plataforma/Interface.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AvisosImpressora.h"
-#include "app/DadosEmpresa.h"
-#include "app/ExecutorPassos.h"
-#include "app/Impressao.h"
+#include "app/comum/AberturaBasePdo.h"
+#include "app/comum/AvisosImpressora.h"
+#include "app/comum/CodigosSaida.h"
+#include "app/comum/DadosEmpresa.h"
+#include "app/comum/ExecutorPassos.h"
 #include "app/imprime_bobina/Opcoes.h"
 #include "config/Arquivos.h"
 #include "config/GlobaisModulo.h"
@@ -32,8 +33,8 @@
 #include "output/TotalDocumento.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
-#include "plataforma/Relogio.h"
 #include "plataforma/Interface.h"
+#include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 
 namespace {
@@ -42,12 +43,7 @@ using namespace ModuloIntegrado;
 using plataforma::Moeda;
 using plataforma::Variant;
 
-namespace saida {
-constexpr int Impresso = 0;
-constexpr int NaoImpresso = 1;
-constexpr int LinhaRejeitada = 2;
-constexpr int FalhaBase = 3;
-}  // namespace saida
+namespace saida = recibo::saida;
 
 constexpr const char* kAjuda =
     "Uso: imprime-bobina --base CAMINHO [opções] DOCUMENTO [CHAVE]\n"

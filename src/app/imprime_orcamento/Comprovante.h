@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ExecutorPassos.h"
-#include "app/LinhaImpressao.h"
-#include "db/motor/Recordset.h"
+#include "app/comum/ExecutorPassos.h"
+#include "app/imprime_orcamento/LinhaImpressao.h"
+#include "db/motor/recordset/Recordset.h"
 #include "output/MPrinter.h"
 #include "plataforma/Valor.h"
 

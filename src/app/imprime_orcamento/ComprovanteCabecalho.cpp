@@ -3,8 +3,8 @@
 // and the column header of the item table.
 #include <string>
 
-#include "app/CamposRecibo.h"
-#include "app/Comprovante.h"
+#include "app/comum/CamposRecibo.h"
+#include "app/imprime_orcamento/Comprovante.h"
 #include "config/GlobaisModulo.h"
 #include "output/Buscas.h"
 #include "output/Endereco.h"

@@ -3,8 +3,8 @@
 // printed totals add up to the running sum.
 #include <string>
 
-#include "app/CamposRecibo.h"
-#include "app/Comprovante.h"
+#include "app/comum/CamposRecibo.h"
+#include "app/imprime_orcamento/Comprovante.h"
 #include "config/GlobaisModulo.h"
 #include "config/configBASE.h"
 #include "db/motor/Database.h"

@@ -1,14 +1,14 @@
 // The frame of the print procedure: the quote's header and items, the printer, the
 // customer, employee, payment form and category, then the sections of the receipt.
-#include "app/ComprovanteOrcamento.h"
+#include "app/imprime_orcamento/ComprovanteOrcamento.h"
 
 #include <initializer_list>
 #include <iostream>
 #include <string>
 
-#include "app/AvisosImpressora.h"
-#include "app/CamposRecibo.h"
-#include "app/Comprovante.h"
+#include "app/comum/AvisosImpressora.h"
+#include "app/comum/CamposRecibo.h"
+#include "app/imprime_orcamento/Comprovante.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
 #include "config/VariantesLoja.h"

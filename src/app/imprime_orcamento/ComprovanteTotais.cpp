@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/CamposRecibo.h"
-#include "app/Comprovante.h"
-#include "app/MensagemPdo.h"
+#include "app/comum/CamposRecibo.h"
+#include "app/imprime_orcamento/Comprovante.h"
+#include "app/imprime_orcamento/MensagemPdo.h"
 #include "config/Arquivos.h"
 #include "config/GlobaisModulo.h"
 #include "config/configBASE.h"

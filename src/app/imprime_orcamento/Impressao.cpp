@@ -1,12 +1,13 @@
-#include "app/Impressao.h"
+#include "app/imprime_orcamento/Impressao.h"
 
 #include <iostream>
 #include <optional>
 
-#include "app/ComprovanteOrcamento.h"
-#include "app/DadosEmpresa.h"
-#include "app/ExecutorPassos.h"
-#include "app/LinhaComando.h"
+#include "app/comum/AberturaBasePdo.h"
+#include "app/comum/DadosEmpresa.h"
+#include "app/comum/ExecutorPassos.h"
+#include "app/imprime_orcamento/ComprovanteOrcamento.h"
+#include "app/imprime_orcamento/LinhaComando.h"
 #include "config/Arquivos.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
@@ -58,34 +59,7 @@ void AbrirBasePrincipal() {
   }
 }
 
-// Str() of the platform: a leading blank for a number that is not negative.
-std::string NumeroComSinal(long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
 }  // namespace
-
-void Func_Abrir_Base_PDO() {
-  using namespace ModuloIntegrado;
-  BasePDOAtiva() = false;
-  const std::string& base = CaminhoBase();
-  // A path shorter than the name it would replace has no auxiliary database.
-  if (plataforma::Len(base) < 9) {
-    CaminhoBasePDO().clear();
-    return;
-  }
-  CaminhoBasePDO() = plataforma::Left(base, plataforma::Len(base) - 9) + "PDO.MDB";
-  if (!Func_Arquivo_Existe(CaminhoBasePDO())) return;
-  try {
-    // The path is written into the queries' external reference, where "]" would end it.
-    if (plataforma::InStr(CaminhoBasePDO(), "]") != 0) plataforma::Lancar(52);
-    motor::OpenDatabase(CaminhoBasePDO(), false, false, Func_Conexao_Senha_Base())->Close();
-    BasePDOAtiva() = true;
-  } catch (const plataforma::ErroNumerado& e) {
-    plataforma::MsgBox("Ocorreu o erro" + NumeroComSinal(e.Numero()) + " e a base de dados " + CaminhoBasePDO() +
-                           " não poderá ser utilizada.",
-                       Icone::Critico);
-    plataforma::EncerrarPrograma(saida::FalhaBase);
-  }
-}
 
 int Form_Activate(const std::string& linhaComando) {
   auto& ui = plataforma::InterfaceAtual();

@@ -5,15 +5,9 @@
 
 #include <string>
 
-namespace recibo {
+#include "app/comum/CodigosSaida.h"
 
-// Exit statuses of the program.
-namespace saida {
-constexpr int Impresso = 0;        // the receipt was printed
-constexpr int NaoImpresso = 1;     // missing data, printer not opened, job cancelled
-constexpr int LinhaRejeitada = 2;  // command line rejected
-constexpr int FalhaBase = 3;       // database or start-up failure
-}  // namespace saida
+namespace recibo {
 
 // Runs the whole job for the command line; returns the exit status (a start-up
 // failure ends the program with ProgramaEncerrado instead).
@@ -22,9 +16,5 @@ int Form_Activate(const std::string& linhaComando);
 // The user closed the status window: closes what is open, failures ignored, and ends
 // the program once control is back in the program's code.
 void Form_Unload();
-
-// Sets CaminhoBasePDO and BasePDOAtiva; ends the program when the auxiliary database
-// exists but cannot be opened.
-void Func_Abrir_Base_PDO();
 
 }  // namespace recibo

@@ -1,4 +1,4 @@
-#include "app/LinhaComando.h"
+#include "app/imprime_orcamento/LinhaComando.h"
 
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"

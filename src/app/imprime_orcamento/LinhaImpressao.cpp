@@ -1,4 +1,4 @@
-#include "app/LinhaImpressao.h"
+#include "app/imprime_orcamento/LinhaImpressao.h"
 
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"

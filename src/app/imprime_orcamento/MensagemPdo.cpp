@@ -1,4 +1,4 @@
-#include "app/MensagemPdo.h"
+#include "app/imprime_orcamento/MensagemPdo.h"
 
 #include <optional>
 #include <vector>

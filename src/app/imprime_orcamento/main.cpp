@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/Impressao.h"
-#include "app/LinhaComando.h"
-#include "db/motor/ServidorUnixOdbc.h"
+#include "app/imprime_orcamento/Impressao.h"
+#include "app/imprime_orcamento/LinhaComando.h"
+#include "db/motor/servidor/ServidorUnixOdbc.h"
 #include "plataforma/Erro.h"
 
 namespace {

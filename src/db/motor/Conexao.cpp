@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "db/motor/CatalogoCompartilhado.h"
 #include "db/motor/Database.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/EsperaBloqueio.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/catalogo/CatalogoCompartilhado.h"
 
 namespace motor::interno {
 

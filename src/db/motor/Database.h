@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "db/motor/Catalogo.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/QueryDef.h"
-#include "db/motor/Recordset.h"
 #include "db/motor/Tipos.h"
+#include "db/motor/catalogo/Catalogo.h"
+#include "db/motor/recordset/Recordset.h"
 
 namespace motor {
 

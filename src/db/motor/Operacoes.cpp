@@ -2,14 +2,15 @@
 
 #include <new>
 
-#include "db/motor/Analisador.h"
-#include "db/motor/CriarTabelaDeConsulta.h"
 #include "db/motor/Database.h"
-#include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
-#include "db/motor/Lexico.h"
-#include "db/motor/RecordsetImpl.h"
-#include "db/motor/Servidor.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/catalogo/CriarTabelaDeConsulta.h"
+#include "db/motor/recordset/RecordsetImpl.h"
+#include "db/motor/servidor/Servidor.h"
+#include "db/motor/sql/Analisador.h"
+#include "db/motor/sql/Emissor.h"
+#include "db/motor/sql/Lexico.h"
 
 namespace motor::interno {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "db/motor/Conexao.h"
-#include "db/motor/Recordset.h"
-#include "db/motor/Sintaxe.h"
+#include "db/motor/recordset/Recordset.h"
+#include "db/motor/sql/Sintaxe.h"
 
 namespace motor::interno {
 

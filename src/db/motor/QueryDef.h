@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "db/motor/Recordset.h"
 #include "db/motor/Tipos.h"
+#include "db/motor/recordset/Recordset.h"
 
 namespace motor {
 

@@ -1,12 +1,13 @@
-#include "db/motor/Catalogo.h"
+#include "db/motor/catalogo/Catalogo.h"
 
 #include "db/motor/Conexao.h"
 #include "db/motor/Database.h"
-#include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
-#include "db/motor/RecordsetImpl.h"
-#include "db/motor/Servidor.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/recordset/RecordsetImpl.h"
+#include "db/motor/servidor/Servidor.h"
+#include "db/motor/sql/Emissor.h"
 
 namespace motor {
 namespace interno {

@@ -1,4 +1,4 @@
-#include "db/motor/CatalogoCompartilhado.h"
+#include "db/motor/catalogo/CatalogoCompartilhado.h"
 
 #include <map>
 #include <mutex>

@@ -1,12 +1,13 @@
-#include "db/motor/CriarTabelaDeConsulta.h"
+#include "db/motor/catalogo/CriarTabelaDeConsulta.h"
 
 #include <string>
 #include <vector>
 
-#include "db/motor/Analisador.h"
-#include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/sql/Analisador.h"
+#include "db/motor/sql/Emissor.h"
 
 namespace motor::interno {
 namespace {

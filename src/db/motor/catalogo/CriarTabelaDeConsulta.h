@@ -4,7 +4,7 @@
 #pragma once
 
 #include "db/motor/Conexao.h"
-#include "db/motor/Sintaxe.h"
+#include "db/motor/sql/Sintaxe.h"
 
 namespace motor::interno {
 

@@ -6,6 +6,7 @@
 #include "db/motor/Conexao.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
+#include "db/motor/TextoSql.h"
 
 namespace motor::interno {
 namespace {

@@ -1,6 +1,6 @@
 // The ODBC module (libzarvo-odbc.so): the unixODBC driver manager's calls that the server
 // transport makes, linked here so that only a store kept on SQL Server loads libodbc.
-#include "db/motor/OdbcModulo.h"
+#include "db/motor/servidor/OdbcModulo.h"
 #include "plataforma/Modulos.h"
 
 ZARVO_ENTRADA_MODULO const motor::FuncoesOdbc zarvo_modulo_odbc{

@@ -1,8 +1,8 @@
-#include "db/motor/Recordset.h"
+#include "db/motor/recordset/Recordset.h"
 
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
-#include "db/motor/RecordsetImpl.h"
+#include "db/motor/recordset/RecordsetImpl.h"
 
 namespace motor {
 

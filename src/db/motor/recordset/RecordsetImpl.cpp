@@ -1,6 +1,7 @@
-#include "db/motor/RecordsetImpl.h"
+#include "db/motor/recordset/RecordsetImpl.h"
 
 #include "db/motor/ErrosJet.h"
+#include "db/motor/TextoSql.h"
 #include "plataforma/Texto.h"
 
 namespace motor::interno {

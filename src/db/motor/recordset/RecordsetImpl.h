@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "db/motor/Conexao.h"
-#include "db/motor/Recordset.h"
-#include "db/motor/Servidor.h"
+#include "db/motor/recordset/Recordset.h"
+#include "db/motor/servidor/Servidor.h"
 #include "plataforma/Valor.h"
 
 namespace motor::interno {

@@ -1,7 +1,8 @@
 #include <utility>
 
 #include "db/motor/ErrosJet.h"
-#include "db/motor/RecordsetImpl.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/recordset/RecordsetImpl.h"
 
 namespace motor::interno {
 namespace {

@@ -1,7 +1,7 @@
 // The rows a server sent back for a pass-through query, as a read-only snapshot: the
 // server's result is read whole when the query runs, as the engine reads its own.
 #include "db/motor/ErrosJet.h"
-#include "db/motor/RecordsetImpl.h"
+#include "db/motor/recordset/RecordsetImpl.h"
 
 namespace motor::interno {
 namespace {

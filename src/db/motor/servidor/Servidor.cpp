@@ -1,5 +1,5 @@
 // The process-wide server transport of pass-through queries and links.
-#include "db/motor/Servidor.h"
+#include "db/motor/servidor/Servidor.h"
 
 #include "db/motor/ErrosJet.h"
 

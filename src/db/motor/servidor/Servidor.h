@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/motor/Catalogo.h"
 #include "db/motor/ErrosJet.h"
+#include "db/motor/catalogo/Catalogo.h"
 #include "plataforma/Valor.h"
 
 namespace motor {

@@ -1,9 +1,9 @@
 // unixODBC calls behind the server transport. Every handle is owned by a small RAII
 // holder; a failed call turns the driver's diagnostic records into the engine's error
 // list, the connection's own failures (SQLSTATE class 08) into 3151.
-#include "db/motor/ServidorUnixOdbc.h"
+#include "db/motor/servidor/ServidorUnixOdbc.h"
 
-#include "db/motor/OdbcModulo.h"
+#include "db/motor/servidor/OdbcModulo.h"
 
 #include <algorithm>
 #include <cstdio>

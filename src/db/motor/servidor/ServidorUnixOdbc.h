@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "db/motor/Servidor.h"
+#include "db/motor/servidor/Servidor.h"
 
 namespace motor {
 

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "db/motor/Conexao.h"
-#include "db/motor/Emissor.h"
 #include "db/motor/ErrosJet.h"
-#include "db/motor/Servidor.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/servidor/Servidor.h"
+#include "db/motor/sql/Emissor.h"
 #include "plataforma/Texto.h"
 
 namespace motor::interno {

@@ -1,4 +1,4 @@
-#include "db/motor/Analisador.h"
+#include "db/motor/sql/Analisador.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,9 @@
 #include <initializer_list>
 
 #include "db/motor/ErrosJet.h"
-#include "db/motor/Lexico.h"
 #include "db/motor/Sqlite.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/sql/Lexico.h"
 #include "plataforma/Valor.h"
 
 namespace motor::sql {

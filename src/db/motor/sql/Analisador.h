@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "db/motor/Sintaxe.h"
+#include "db/motor/sql/Sintaxe.h"
 
 namespace motor::sql {
 

@@ -1,13 +1,14 @@
-#include "db/motor/Emissor.h"
+#include "db/motor/sql/Emissor.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
-#include "db/motor/Analisador.h"
 #include "db/motor/ErrosJet.h"
-#include "db/motor/RecordsetImpl.h"
+#include "db/motor/TextoSql.h"
+#include "db/motor/recordset/RecordsetImpl.h"
+#include "db/motor/sql/Analisador.h"
 
 namespace motor::sql {
 

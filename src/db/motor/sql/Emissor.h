@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "db/motor/Conexao.h"
-#include "db/motor/Sintaxe.h"
+#include "db/motor/sql/Sintaxe.h"
 
 namespace motor::sql {
 

@@ -1,9 +1,10 @@
-#include "db/motor/Lexico.h"
+#include "db/motor/sql/Lexico.h"
 
 #include <cctype>
 
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Sqlite.h"
+#include "db/motor/TextoSql.h"
 
 namespace motor::sql {
 namespace {
