@@ -75,8 +75,10 @@ std::string Mapear(std::string_view s, F f) {
     size_t n = TamanhoSequencia(s, i, &c);
     if (n == 1 && c == 0xFFFD) {
       r.push_back(s[i]);  // invalid byte kept as it is
+    } else if (const char32_t m = f(c); m < 0x80) {
+      r.push_back(static_cast<char>(m));  // most text is ASCII: no encoding round trip
     } else {
-      r += CodificarUtf8(f(c));
+      r += CodificarUtf8(m);
     }
     i += n;
   }
@@ -287,7 +289,10 @@ std::string ParaWindows1252(std::string_view utf8) {
 std::string DeWindows1252(std::string_view bytes) {
   std::string r;
   r.reserve(bytes.size());
-  for (char b : bytes) r += CodificarUtf8(CaractereWindows1252(static_cast<unsigned char>(b)));
+  for (char b : bytes) {
+    if (static_cast<unsigned char>(b) < 0x80) r.push_back(b);
+    else r += CodificarUtf8(CaractereWindows1252(static_cast<unsigned char>(b)));
+  }
   return r;
 }
 

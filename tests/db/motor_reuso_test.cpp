@@ -140,6 +140,28 @@ TEST_F(ReusoJet, ConsultaDepoisDeOutraConexaoMudarOsCamposTemOsCamposNovos) {
   EXPECT_EQ(rs->Fields(3).Name(), "APELIDO");
 }
 
+// A query's compiled statement goes back to the connection when its rows are read: the
+// same text opened again runs it again, on the rows as they are now, and the kept
+// statement holds no lock that would stop another station's write.
+TEST_F(ReusoJet, ConsultaRepetidaLeAsLinhasDeAgoraENaoPrendeOArquivo) {
+  const std::string sql = "SELECT NOME FROM TABELA_FUN WHERE SETOR = 'LOJA' ORDER BY CODIGO";
+  const auto nomes = [](motor::Recordset& rs) {
+    std::vector<std::string> r;
+    for (; !rs.Eof(); rs.MoveNext()) r.push_back(Nome(rs));
+    return r;
+  };
+  auto primeira = base_->OpenRecordset(sql, motor::TipoRecordset::Snapshot);
+  OutraConexao outra(caminho_);
+  ASSERT_EQ(outra.Executar("INSERT INTO TABELA_FUN VALUES (4, 'DORA', 'LOJA')"), SQLITE_OK);
+  base_->Execute("UPDATE TABELA_FUN SET NOME = 'CARLOTA' WHERE CODIGO = 1");
+  auto segunda = base_->OpenRecordset(sql, motor::TipoRecordset::Snapshot);
+  EXPECT_EQ(nomes(*segunda), (std::vector<std::string>{"CARLOTA", "BIA", "DORA"}));
+  EXPECT_EQ(nomes(*primeira), (std::vector<std::string>{"CARLA", "BIA"}));
+  ASSERT_EQ(outra.Executar("DELETE FROM TABELA_FUN WHERE CODIGO = 3"), SQLITE_OK);
+  EXPECT_EQ(nomes(*base_->OpenRecordset(sql, motor::TipoRecordset::Snapshot)),
+            (std::vector<std::string>{"CARLOTA", "DORA"}));
+}
+
 TEST_F(ReusoJet, BuscaGuardadaNaoPrendeOArquivo) {
   auto rs = Indexada("ID_FUN");
   rs->Seek("=", {Variant(2)});

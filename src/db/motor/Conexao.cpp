@@ -333,6 +333,7 @@ StmtGuardado Conexao::PrepararGuardado(std::string_view sql, Contexto ctx) {
     it->second.uso = ++usoGuardados_;
     r.sql_ = it->first;
     erroFuncao.reset();
+    erroInterno = nullptr;
     return r;
   }
   r.st_ = Preparar(sql, ctx);

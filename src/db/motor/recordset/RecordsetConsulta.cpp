@@ -18,7 +18,7 @@ class ImplConsulta : public ImplRecordset {
   void Abrir(const std::string& sql, const std::string& esquema, const std::string& tabelaEditavel,
              const std::map<std::string, TipoCampo>& tiposCalculados,
              const std::vector<std::shared_ptr<void>>& usosAnexos) {
-    Stmt st = conexao_->Preparar(sql, Contexto::Consulta);
+    StmtGuardado st = conexao_->PrepararGuardado(sql, Contexto::Consulta);
     const int n = sqlite3_column_count(st.get());
     comRowid_ = !tabelaEditavel.empty() && n > 0 && std::string(sqlite3_column_name(st.get(), 0)) == "motor_rowid";
     esquema_ = esquema;
