@@ -85,7 +85,8 @@ class Loja {
   std::string Base() const { return (pasta_ / "ZARVO.MDB").string(); }
   fs::path Recibo(long link) const { return pasta_ / ("esperado-" + std::to_string(link) + ".prn"); }
   std::vector<std::string> Ambiente() const {
-    return {"ZARVO_PASTA_WINDOWS=" + pasta_.string(), "ZARVO_INTERFACE=console",
+    return {"ZARVO_PASTA_WINDOWS=" + pasta_.string(), "ZARVO_PASTA_CACHE=" + (pasta_ / "cache").string(),
+            "ZARVO_INTERFACE=console",
             "ZARVO_AGORA=13/12/2026 10:20:30"};
   }
 

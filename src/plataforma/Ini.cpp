@@ -1,7 +1,6 @@
 #include "plataforma/Ini.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/IniEmMemoria.h"
+#include "plataforma/PastasUsuario.h"
 #include "plataforma/Texto.h"
 
 namespace plataforma {
@@ -24,17 +24,6 @@ namespace plataforma {
 namespace {
 
 bool NomeSemPasta(std::string_view arquivo) { return arquivo.find('/') == std::string_view::npos; }
-
-std::filesystem::path PastaPessoal() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::string buffer(16384, '\0');
-  passwd pw{};
-  passwd* achado = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &achado) == 0 && achado &&
-      achado->pw_dir)
-    return achado->pw_dir;
-  return ".";
-}
 
 // What std::filesystem::path's "/" gives for a name without "/", without taking either
 // side apart: every read of a setting builds the file's path.

@@ -278,6 +278,10 @@ std::string ParaWindows1252(std::string_view utf8) {
   r.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      r.push_back(utf8[i++]);
+      continue;
+    }
     char32_t c;
     i += TamanhoSequencia(utf8, i, &c);
     const int codigo = CodigoWindows1252(c);

@@ -13,6 +13,8 @@
 #include "db/motor/EsperaBloqueio.h"
 #include "db/motor/TextoSql.h"
 #include "db/motor/catalogo/CatalogoCompartilhado.h"
+#include "db/motor/catalogo/CatalogoGuardado.h"
+#include "db/motor/catalogo/EsquemaSqlite.h"
 
 namespace motor::interno {
 
@@ -126,6 +128,8 @@ sqlite3* Conexao::Db() const {
 
 void Conexao::Fechar() {
   TerminarLeitura();
+  // What this connection learnt of its tables serves the station's next processes.
+  if (db_) GravarCatalogoGuardado();
   for (auto& w : recordsets_)
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
@@ -188,7 +192,7 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
   sqlite3* bruto = nullptr;
   const int flags =
       (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-  const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto, flags, nullptr);
+  const int rc = AbrirSqlite(arquivo.c_str(), &bruto, flags);
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
     c->db_.reset();
@@ -224,9 +228,8 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   c->nome_ = caminho;
   std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
   sqlite3* bruto = nullptr;
-  const int rc = sqlite3_open_v2(arquivo.c_str(), &bruto,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
-                                 nullptr);
+  const int rc = AbrirSqlite(arquivo.c_str(), &bruto,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
     c->db_.reset();
@@ -634,6 +637,55 @@ static bool EhTabelaInterna(std::string_view nome) {
          n == "motor_consultas" || n == "motor_indices_vinculos";
 }
 
+// SQLite's own description of a table (columns, indexes), read through its pragmas.
+static EsquemaSqlite LerEsquemaSqlite(Conexao& c, std::string_view esquema, const std::string& tabela) {
+  EsquemaSqlite r;
+  // The table-valued forms of the pragmas take the names as parameters: one compiled
+  // statement serves every table of the catalogue.
+  {
+    StmtGuardado st = c.PrepararGuardado("SELECT * FROM pragma_table_xinfo(?1, ?2)", Contexto::Consulta);
+    VincularTexto(st.get(), 1, tabela);
+    VincularTexto(st.get(), 2, esquema);
+    while (c.Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+      ColunaSqlite c;
+      c.nome = TextoColuna(st.get(), 1);
+      c.declarado = TextoColuna(st.get(), 2);
+      c.naoNulo = sqlite3_column_int(st.get(), 3) != 0;
+      if (sqlite3_column_type(st.get(), 4) != SQLITE_NULL) c.padrao = TextoColuna(st.get(), 4);
+      c.chave = sqlite3_column_int(st.get(), 5);
+      c.oculta = sqlite3_column_int(st.get(), 6);
+      r.colunas.push_back(std::move(c));
+    }
+  }
+  {
+    StmtGuardado l = c.PrepararGuardado("SELECT * FROM pragma_index_list(?1, ?2)", Contexto::Consulta);
+    VincularTexto(l.get(), 1, tabela);
+    VincularTexto(l.get(), 2, esquema);
+    while (c.Passo(l.get(), Contexto::Consulta) == SQLITE_ROW) {
+      IndiceSqlite ind;
+      ind.nome = TextoColuna(l.get(), 1);
+      ind.unico = sqlite3_column_int(l.get(), 2) != 0;
+      ind.origem = TextoColuna(l.get(), 3);
+      r.indices.push_back(std::move(ind));
+    }
+  }
+  for (IndiceSqlite& ind : r.indices) {
+    StmtGuardado x = c.PrepararGuardado("SELECT * FROM pragma_index_xinfo(?1, ?2)", Contexto::Consulta);
+    VincularTexto(x.get(), 1, ind.nome);
+    VincularTexto(x.get(), 2, esquema);
+    while (c.Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
+      ColunaIndiceSqlite c;
+      c.coluna = sqlite3_column_int(x.get(), 1);
+      c.nome = TextoColuna(x.get(), 2);
+      c.desc = sqlite3_column_int(x.get(), 3) != 0;
+      c.colacao = TextoColuna(x.get(), 4);
+      c.chave = sqlite3_column_int(x.get(), 5) != 0;
+      ind.colunas.push_back(std::move(c));
+    }
+  }
+  return r;
+}
+
 const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nome) {
   if (EhTabelaInterna(nome)) return nullptr;
   // The temp schema holds nothing but the links' virtual tables.
@@ -658,15 +710,34 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   info->esquema = std::string(esquema);
   const std::string e = Aspas(esquema) + ".";
   std::string sqlTabela;
+  // The table's own rows and those of its indexes and triggers: what SQLite's description
+  // of the table follows from, and so its fingerprint.
+  ImpressaoDigital digital;
+  bool guardavel = false;
+  // Inside a transaction that has read the file, nobody changes the schema between the
+  // rows read here and SQLite's description read below.
+  const bool emTransacao = sqlite3_get_autocommit(Db()) == 0;
   {
     StmtGuardado st = PrepararGuardado(
-        "SELECT name, type, sql FROM " + e + "sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
+        "SELECT type, name, tbl_name, sql FROM " + e + "sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
         Contexto::Consulta);
     VincularTexto(st.get(), 1, nome);
-    if (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
-      info->nome = TextoColuna(st.get(), 0);
-      info->visao = TextoColuna(st.get(), 1) == "view";
-      sqlTabela = TextoColuna(st.get(), 2);
+    while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+      const std::string tipo = TextoColuna(st.get(), 0);
+      const std::string nomeLinha = TextoColuna(st.get(), 1);
+      digital.Somar(tipo);
+      digital.Somar(nomeLinha);
+      digital.Somar(TextoColuna(st.get(), 2));
+      if (sqlite3_column_type(st.get(), 3) == SQLITE_NULL) digital.SomarNulo();
+      else digital.Somar(TextoColuna(st.get(), 3));
+      if ((tipo == "table" || tipo == "view") && info->nome.empty() && IgualSemCaixa(nomeLinha, nome)) {
+        info->nome = nomeLinha;
+        info->visao = tipo == "view";
+        sqlTabela = TextoColuna(st.get(), 3);
+        // A view's columns come from other tables, a virtual table's from its module:
+        // neither follows from these rows alone.
+        guardavel = tipo == "table" && Minusculas(sqlTabela.substr(0, 22)).rfind("create virtual", 0) != 0;
+      }
     }
   }
   const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
@@ -683,32 +754,35 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     info->atributos = sqlite3_column_int64(st.get(), 3);
   } else {
     if (!info->visao) info->semRowid = SemRowid(sqlTabela);
-    // The table-valued forms of the pragmas take the names as parameters: one compiled
-    // statement serves every table of the catalogue.
-    StmtGuardado st = PrepararGuardado("SELECT * FROM pragma_table_xinfo(?1, ?2)", Contexto::Consulta);
-    VincularTexto(st.get(), 1, info->nome);
-    VincularTexto(st.get(), 2, esquema);
+    std::shared_ptr<const EsquemaSqlite> sqlite = guardavel ? EsquemaGuardado(digital) : nullptr;
+    if (!sqlite) {
+      auto lido = std::make_shared<EsquemaSqlite>(LerEsquemaSqlite(*this, esquema, info->nome));
+      if (guardavel && emTransacao && sqlite3_txn_state(Db(), std::string(esquema).c_str()) >= SQLITE_TXN_READ)
+        GuardarEsquema(digital, lido);
+      sqlite = std::move(lido);
+    }
     std::vector<std::string> chavesInteiras;
     int colunasChave = 0;
-    while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
-      if (sqlite3_column_int(st.get(), 6) != 0) continue;  // hidden columns
+    info->campos.reserve(sqlite->colunas.size());
+    for (const ColunaSqlite& coluna : sqlite->colunas) {
+      if (coluna.oculta != 0) {  // hidden and generated columns
+        info->colunasOcultas = true;
+        continue;
+      }
       InfoCampo c;
-      c.nome = TextoColuna(st.get(), 1);
-      const std::string declarado = TextoColuna(st.get(), 2);
-      const int pk = sqlite3_column_int(st.get(), 5);
-      if (pk) ++colunasChave;
-      const bool inteira = pk && Minusculas(declarado) == "integer";
+      c.nome = coluna.nome;
+      if (coluna.chave) ++colunasChave;
+      const bool inteira = coluna.chave && IgualSemCaixa(coluna.declarado, "integer");
       if (inteira) chavesInteiras.push_back(c.nome);
-      c.tipo = TipoDeclarado(declarado, c.tamanho, false);
-      c.conhecido = !declarado.empty();
-      c.obrigatorio = sqlite3_column_int(st.get(), 3) != 0;
-      if (sqlite3_column_type(st.get(), 4) != SQLITE_NULL) {
-        c.padrao = TextoColuna(st.get(), 4);
+      c.tipo = TipoDeclarado(coluna.declarado, c.tamanho, false);
+      c.conhecido = !coluna.declarado.empty();
+      c.obrigatorio = coluna.naoNulo;
+      if (coluna.padrao) {
+        c.padrao = *coluna.padrao;
         c.padraoSqlite = true;
       }
       info->campos.push_back(std::move(c));
     }
-    st = StmtGuardado();
     // The Yes/No columns the engine's DDL made store False for Null, which the table's
     // text tells; for Jet such a field is neither Required nor has a default of its own (the
     // catalogue may still give it one).
@@ -780,30 +854,22 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
         if (c->autoIncremento) c->obrigatorio = false;
       }
     }
-    StmtGuardado l = PrepararGuardado("SELECT * FROM pragma_index_list(?1, ?2)", Contexto::Consulta);
-    VincularTexto(l.get(), 1, info->nome);
-    VincularTexto(l.get(), 2, esquema);
-    std::vector<std::tuple<std::string, bool, std::string>> lista;
-    while (Passo(l.get(), Contexto::Consulta) == SQLITE_ROW)
-      lista.emplace_back(TextoColuna(l.get(), 1), sqlite3_column_int(l.get(), 2) != 0, TextoColuna(l.get(), 3));
-    l = StmtGuardado();
-    for (const auto& [nomeSqlite, unico, origem] : lista) {
+    for (const IndiceSqlite& indice : sqlite->indices) {
+      const std::string& nomeSqlite = indice.nome;
+      const std::string& origem = indice.origem;
       InfoIndice ind;
       ind.nomeSqlite = nomeSqlite;
-      ind.unico = unico;
+      ind.unico = indice.unico;
       bool expressao = false;
-      StmtGuardado x = PrepararGuardado("SELECT * FROM pragma_index_xinfo(?1, ?2)", Contexto::Consulta);
-      VincularTexto(x.get(), 1, nomeSqlite);
-      VincularTexto(x.get(), 2, esquema);
-      while (Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
-        if (sqlite3_column_int(x.get(), 5) == 0) continue;  // not a key column
-        if (sqlite3_column_int(x.get(), 1) < 0) {
+      for (const ColunaIndiceSqlite& coluna : indice.colunas) {
+        if (!coluna.chave) continue;
+        if (coluna.coluna < 0) {
           expressao = true;
           continue;
         }
-        ind.colunas.push_back(TextoColuna(x.get(), 2));
-        ind.desc.push_back(sqlite3_column_int(x.get(), 3) != 0);
-        ind.colacoes.push_back(TextoColuna(x.get(), 4));
+        ind.colunas.push_back(coluna.nome);
+        ind.desc.push_back(coluna.desc);
+        ind.colacoes.push_back(coluna.colacao);
       }
       if (expressao || ind.colunas.empty()) continue;
       if (auto it = nomesJet.find(Minusculas(nomeSqlite)); it != nomesJet.end()) {

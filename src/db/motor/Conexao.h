@@ -48,6 +48,7 @@ struct InfoTabela {
   bool vinculo = false;
   bool visao = false;
   bool semRowid = false;  // WITHOUT ROWID: rows have no number to find them again by
+  bool colunasOcultas = false;  // SQLite has columns the fields leave out (generated ones)
   std::string connect, origem;
   long atributos = 0;
   std::vector<InfoCampo> campos;

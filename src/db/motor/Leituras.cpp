@@ -4,6 +4,7 @@
 #include <set>
 
 #include "db/motor/Conexao.h"
+#include "db/motor/catalogo/CatalogoGuardado.h"
 #include "db/motor/Database.h"
 #include "plataforma/AntesDeEsperar.h"
 #include "plataforma/Permanente.h"
@@ -66,9 +67,14 @@ LeituraAgrupada::LeituraAgrupada() {
 
 LeituraAgrupada::~LeituraAgrupada() {
   LiberarLeituras();
-  interno::Estado& e = interno::Global();
-  const std::lock_guard<std::mutex> guarda(e.trava);
-  --e.guardas;
+  {
+    interno::Estado& e = interno::Global();
+    const std::lock_guard<std::mutex> guarda(e.trava);
+    --e.guardas;
+  }
+  // The job is over, and a program may end without closing its databases: the tables
+  // it described serve the station's next processes.
+  interno::GravarCatalogoGuardado();
 }
 
 void LiberarLeituras() {

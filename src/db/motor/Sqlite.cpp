@@ -13,6 +13,14 @@
 
 namespace motor::interno {
 
+int AbrirSqlite(const char* arquivo, sqlite3** db, int flags) {
+  // Fails harmlessly (SQLITE_MISUSE) when something else has initialised SQLite first.
+  static const int configurado = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configurado;
+  return sqlite3_open_v2(arquivo, db, flags, nullptr);
+}
+
+
 using plataforma::Variant;
 
 void VincularTexto(sqlite3_stmt* st, int indice, std::string_view texto) {

@@ -22,6 +22,11 @@ struct FinalizarSqlite {
 using BancoSqlite = std::unique_ptr<sqlite3, FecharSqlite>;
 using Stmt = std::unique_ptr<sqlite3_stmt, FinalizarSqlite>;
 
+// sqlite3_open_v2 after the library's process-wide settings are made, once, before
+// SQLite initialises: no memory statistics, which nothing here reads and which would
+// otherwise take a global lock on every allocation.
+int AbrirSqlite(const char* arquivo, sqlite3** db, int flags);
+
 // Binds a value as the engine stores it: Booleans -1/0, dates and currency as numbers.
 void Vincular(sqlite3_stmt* st, int indice, const plataforma::Variant& v);
 void VincularTexto(sqlite3_stmt* st, int indice, std::string_view texto);

@@ -34,6 +34,10 @@ class ImplTabela : public ImplRecordset {
       colunas_.push_back(std::move(col));
       selecao_ += ", " + Aspas(campo.nome);
     }
+    // When the fields are every column SQLite has, in its order, "*" names the same
+    // columns and compiles without looking each name up (a wide table compiles in two
+    // thirds of the time).
+    if (!info_.vinculo && !info_.visao && !info_.colunasOcultas) selecao_ = "SELECT rowid, *";
     selecao_ += " FROM " + alvo_;
     DefinirOrdem(nullptr);
     // Stands on the first row, read when first looked at: a recordset that is opened only
