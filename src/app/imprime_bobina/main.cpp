@@ -110,7 +110,8 @@ constexpr const char* kAjuda =
     "\n"
     "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
     "ZARVO_AGORA (data e hora fixas, \"DD/MM/AAAA HH:MM:SS\", para impressões repetíveis),\n"
-    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10).\n";
+    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10),\n"
+    "ZARVO_PASTA_CACHE (pasta do catálogo guardado na estação; vazia: não guarda).\n";
 
 // A failure that ends the print with nothing printed, and the message that says why.
 struct NadaImpresso {

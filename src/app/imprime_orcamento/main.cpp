@@ -30,7 +30,8 @@ constexpr const char* kAjuda =
     "  3  falha na base de dados ou na inicialização\n"
     "\n"
     "Ambiente: ZARVO_PASTA_WINDOWS (pasta do ZARVO.INI), ZARVO_INTERFACE (gtk ou console),\n"
-    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10).\n";
+    "ZARVO_ESPERA_BASE (segundos de espera pela trava de outra estação; padrão 10),\n"
+    "ZARVO_PASTA_CACHE (pasta do catálogo guardado na estação; vazia: não guarda).\n";
 
 }  // namespace
 
