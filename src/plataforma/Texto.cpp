@@ -278,8 +278,12 @@ std::string ParaWindows1252(std::string_view utf8) {
   r.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      r.push_back(utf8[i++]);
+    // ASCII is the same byte in both: a run of it is copied whole.
+    size_t fim = i;
+    while (fim < utf8.size() && static_cast<unsigned char>(utf8[fim]) < 0x80) ++fim;
+    if (fim > i) {
+      r.append(utf8.data() + i, fim - i);
+      i = fim;
       continue;
     }
     char32_t c;

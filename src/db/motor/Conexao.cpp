@@ -637,6 +637,12 @@ static bool EhTabelaInterna(std::string_view nome) {
          n == "motor_consultas" || n == "motor_indices_vinculos";
 }
 
+std::shared_ptr<const InfoTabela> Conexao::TabelaMantida(std::string_view esquema, std::string_view nome) {
+  if (!Tabela(esquema, nome)) return nullptr;
+  if (IgualSemCaixa(esquema, "temp")) return vinculos_.at(vinculoAtual_.at(Minusculas(nome)));
+  return tabelas_.at(Minusculas(esquema) + "." + Minusculas(nome));
+}
+
 // SQLite's own description of a table (columns, indexes), read through its pragmas.
 static EsquemaSqlite LerEsquemaSqlite(Conexao& c, std::string_view esquema, const std::string& tabela) {
   EsquemaSqlite r;

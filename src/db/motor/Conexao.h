@@ -165,6 +165,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
 
   // Catalogue of a table in a schema; null when there is no such table or link.
   const InfoTabela* Tabela(std::string_view esquema, std::string_view nome);
+  // The same description, held: it stays valid after the connection reads the catalogue
+  // again (a schema change), for as long as the holder keeps it.
+  std::shared_ptr<const InfoTabela> TabelaMantida(std::string_view esquema, std::string_view nome);
   // Forgets what is known of the tables, here and for the other connections of this
   // process to the same file (the engine's own catalogue rows changed).
   void InvalidarCatalogo();

@@ -86,14 +86,13 @@ std::unique_ptr<Recordset> AbrirRecordset(const std::shared_ptr<Conexao>& c, std
       // A link opens as a table recordset over its virtual table: the server's indexes
       // give it Index and Seek.
       c->GarantirVinculo(*info);
-      const InfoTabela* virtual_ = c->Tabela("temp", info->nome);
       if (tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela)
-        return std::make_unique<Recordset>(AbrirTabela(c, *virtual_, somenteLeitura));
+        return std::make_unique<Recordset>(AbrirTabela(c, c->TabelaMantida("temp", info->nome), somenteLeitura));
       return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]", tipo, opcoes);
     }
     if (tipo == TipoRecordset::Tabela && info->semRowid) LancarJet(jet::OperacaoNaoSuportada);
     if ((tipo == TipoRecordset::Padrao || tipo == TipoRecordset::Tabela) && !info->visao && !info->semRowid)
-      return std::make_unique<Recordset>(AbrirTabela(c, *info, somenteLeitura));
+      return std::make_unique<Recordset>(AbrirTabela(c, c->TabelaMantida("main", info->nome), somenteLeitura));
     if (tipo == TipoRecordset::Tabela) LancarJet(jet::OperacaoInvalida);
     return AbrirRecordset(c, "SELECT * FROM [" + info->nome + "]",
                           tipo == TipoRecordset::Padrao ? TipoRecordset::Dynaset : tipo, opcoes);

@@ -110,6 +110,7 @@ std::shared_ptr<ImplRecordset> AbrirConsulta(std::shared_ptr<Conexao> c, const s
                                              const std::map<std::string, TipoCampo>& tiposCalculados = {},
                                              const std::vector<std::shared_ptr<void>>& usosAnexos = {});
 // The table recordset on a local table.
-std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, const InfoTabela& tabela, bool somenteLeitura);
+std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, std::shared_ptr<const InfoTabela> tabela,
+                                           bool somenteLeitura);
 
 }  // namespace motor::interno

@@ -17,14 +17,14 @@ struct ColunaChave {
 
 class ImplTabela : public ImplRecordset {
  public:
-  ImplTabela(std::shared_ptr<Conexao> c, const InfoTabela& info, bool somenteLeitura)
-      : ImplRecordset(std::move(c), TipoRecordset::Tabela, somenteLeitura), info_(info) {
-    alvo_ = Aspas(info_.esquema) + "." + Aspas(info_.nome);
+  ImplTabela(std::shared_ptr<Conexao> c, std::shared_ptr<const InfoTabela> info, bool somenteLeitura)
+      : ImplRecordset(std::move(c), TipoRecordset::Tabela, somenteLeitura), info_(std::move(info)) {
+    alvo_ = Aspas(info_->esquema) + "." + Aspas(info_->nome);
     selecao_ = "SELECT rowid";
-    for (const auto& campo : info_.campos) {
+    for (const auto& campo : info_->campos) {
       Coluna col;
       col.nome = col.origem = campo.nome;
-      col.tabela = info_.nome;
+      col.tabela = info_->nome;
       col.tipo = campo.tipo;
       col.conhecido = campo.conhecido;
       col.tamanho = campo.tamanho;
@@ -37,7 +37,7 @@ class ImplTabela : public ImplRecordset {
     // When the fields are every column SQLite has, in its order, "*" names the same
     // columns and compiles without looking each name up (a wide table compiles in two
     // thirds of the time).
-    if (!info_.vinculo && !info_.visao && !info_.colunasOcultas) selecao_ = "SELECT rowid, *";
+    if (!info_->vinculo && !info_->visao && !info_->colunasOcultas) selecao_ = "SELECT rowid, *";
     selecao_ += " FROM " + alvo_;
     DefinirOrdem(nullptr);
     // Stands on the first row, read when first looked at: a recordset that is opened only
@@ -45,7 +45,7 @@ class ImplTabela : public ImplRecordset {
     pendente_ = true;
   }
 
-  // indice_ points into info_: a copy would point into the original's.
+  // One recordset, one position of its own.
   ImplTabela(const ImplTabela&) = delete;
   ImplTabela& operator=(const ImplTabela&) = delete;
 
@@ -103,7 +103,7 @@ class ImplTabela : public ImplRecordset {
   const std::string& Indice() const override { return nomeIndice_; }
   void Indice(std::string_view nome) override {
     VerificarAberto();
-    const InfoIndice* ind = info_.Indice(nome);
+    const InfoIndice* ind = info_->Indice(nome);
     if (!ind) LancarJet(jet::NaoEhIndice, {nome});
     DefinirOrdem(ind);
     nomeIndice_ = ind->nome;
@@ -116,7 +116,7 @@ class ImplTabela : public ImplRecordset {
     if (chave.empty() || chave.size() > indice_->colunas.size() || chave.size() > 10) LancarJet(jet::ArgumentoInvalido);
     std::vector<Variant> valores;
     for (size_t i = 0; i < chave.size(); ++i) {
-      const InfoCampo* campo = info_.Campo(indice_->colunas[i]);
+      const InfoCampo* campo = info_->Campo(indice_->colunas[i]);
       try {
         valores.push_back(campo && campo->conhecido ? ConverterParaCampo(chave[i], campo->tipo)
                                                     : (chave[i].IsEmpty() ? Variant::Null() : chave[i]));
@@ -280,7 +280,9 @@ class ImplTabela : public ImplRecordset {
     }
   }
 
-  const InfoTabela info_;
+  // Shared with the connection's catalogue, never changed: it outlives a schema change
+  // that makes the connection read the table again.
+  const std::shared_ptr<const InfoTabela> info_;
   std::string alvo_, selecao_;
   const InfoIndice* indice_ = nullptr;
   std::string nomeIndice_;
@@ -296,8 +298,9 @@ class ImplTabela : public ImplRecordset {
 
 }  // namespace
 
-std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, const InfoTabela& tabela, bool somenteLeitura) {
-  auto rs = std::make_shared<ImplTabela>(c, tabela, somenteLeitura);
+std::shared_ptr<ImplRecordset> AbrirTabela(std::shared_ptr<Conexao> c, std::shared_ptr<const InfoTabela> tabela,
+                                           bool somenteLeitura) {
+  auto rs = std::make_shared<ImplTabela>(c, std::move(tabela), somenteLeitura);
   c->Registrar(rs);
   return rs;
 }
