@@ -18,6 +18,14 @@
 
 namespace motor::interno {
 
+// NOCASE's letter case: ASCII only.
+static std::string MinusculasAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
 const InfoCampo* InfoTabela::Campo(std::string_view n) const {
   for (const auto& c : campos)
     if (IgualSemCaixa(c.nome, n)) return &c;
@@ -140,6 +148,7 @@ void Conexao::Fechar() {
   guardados_.clear();
   ++geracao_;
   tabelas_.clear();
+  mestre_.clear();
   anexos_.clear();
   lerVersao_.clear();
   versoesEsquema_.clear();
@@ -216,6 +225,7 @@ std::shared_ptr<Conexao> Conexao::Fechada() { return std::shared_ptr<Conexao>(ne
 
 void Conexao::InvalidarCatalogo() {
   tabelas_.clear();
+  mestre_.clear();
   EsquecerTabelasCompartilhadas({dispositivo_, inode_});
 }
 
@@ -538,6 +548,7 @@ bool Conexao::LiberarAnexo() {
   versoesEsquema_.erase(alias);
   const std::string prefixo = Minusculas(alias) + ".";
   std::erase_if(tabelas_, [&](const auto& t) { return t.first.rfind(prefixo, 0) == 0; });
+  mestre_.erase(MinusculasAscii(alias));
   std::erase_if(catalogoExiste_, [&](const auto& t) { return t.first.rfind(alias + ".", 0) == 0; });
   return true;
 }
@@ -563,6 +574,7 @@ void Conexao::ValidarCatalogo() {
   }
   if (mudou) {
     tabelas_.clear();
+    mestre_.clear();
     catalogoExiste_.clear();
     // A kept statement compiles again by itself when it runs, but what it says of its
     // columns before that would still be the old schema's.
@@ -641,6 +653,37 @@ std::shared_ptr<const InfoTabela> Conexao::TabelaMantida(std::string_view esquem
   if (!Tabela(esquema, nome)) return nullptr;
   if (IgualSemCaixa(esquema, "temp")) return vinculos_.at(vinculoAtual_.at(Minusculas(nome)));
   return tabelas_.at(Minusculas(esquema) + "." + Minusculas(nome));
+}
+
+const std::vector<Conexao::LinhaMestre>& Conexao::LinhasMestre(std::string_view esquema, std::string_view tabela) {
+  static const std::vector<LinhaMestre> nenhuma;
+  const std::string chaveEsquema = MinusculasAscii(esquema), chaveTabela = MinusculasAscii(tabela);
+  auto it = mestre_.find(chaveEsquema);
+  if (it != mestre_.end()) {
+    if (const auto linhas = it->second.find(chaveTabela); linhas != it->second.end()) return linhas->second;
+    // A table made since the rows were read (by this connection, within one operation)
+    // is not missed: a name not found is looked for in the file before it is missing.
+    StmtGuardado existe = PrepararGuardado(
+        "SELECT 1 FROM " + Aspas(esquema) + ".sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE LIMIT 1",
+        Contexto::Consulta);
+    VincularTexto(existe.get(), 1, tabela);
+    if (Passo(existe.get(), Contexto::Consulta) != SQLITE_ROW) return nenhuma;
+    mestre_.erase(it);
+  }
+  // One pass over the schema's rows serves every table of this schema version.
+  auto& porTabela = mestre_[chaveEsquema];
+  Stmt st = Preparar("SELECT type, name, tbl_name, sql FROM " + Aspas(esquema) + ".sqlite_master ORDER BY rowid",
+                     Contexto::Consulta);
+  while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+    LinhaMestre l;
+    l.tipo = TextoColuna(st.get(), 0);
+    l.nome = TextoColuna(st.get(), 1);
+    l.tabela = TextoColuna(st.get(), 2);
+    if (sqlite3_column_type(st.get(), 3) != SQLITE_NULL) l.sql = TextoColuna(st.get(), 3);
+    porTabela[MinusculasAscii(l.tabela)].push_back(std::move(l));
+  }
+  const auto linhas = porTabela.find(chaveTabela);
+  return linhas == porTabela.end() ? nenhuma : linhas->second;
 }
 
 // SQLite's own description of a table (columns, indexes), read through its pragmas.
@@ -723,29 +766,22 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   // Inside a transaction that has read the file, nobody changes the schema between the
   // rows read here and SQLite's description read below.
   const bool emTransacao = sqlite3_get_autocommit(Db()) == 0;
-  {
-    StmtGuardado st = PrepararGuardado(
-        "SELECT type, name, tbl_name, sql FROM " + e + "sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
-        Contexto::Consulta);
-    VincularTexto(st.get(), 1, nome);
-    while (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
-      const std::string tipo = TextoColuna(st.get(), 0);
-      const std::string nomeLinha = TextoColuna(st.get(), 1);
-      digital.Somar(tipo);
-      digital.Somar(nomeLinha);
-      digital.Somar(TextoColuna(st.get(), 2));
-      if (sqlite3_column_type(st.get(), 3) == SQLITE_NULL) digital.SomarNulo();
-      else digital.Somar(TextoColuna(st.get(), 3));
-      if ((tipo == "table" || tipo == "view") && info->nome.empty() && IgualSemCaixa(nomeLinha, nome)) {
-        info->nome = nomeLinha;
-        info->visao = tipo == "view";
-        sqlTabela = TextoColuna(st.get(), 3);
-        // A view's columns come from other tables, a virtual table's from its module:
-        // neither follows from these rows alone.
-        guardavel = tipo == "table" && Minusculas(sqlTabela.substr(0, 22)).rfind("create virtual", 0) != 0;
-      }
+  for (const LinhaMestre& linha : LinhasMestre(esquema, nome)) {
+    digital.Somar(linha.tipo);
+    digital.Somar(linha.nome);
+    digital.Somar(linha.tabela);
+    if (linha.sql) digital.Somar(*linha.sql);
+    else digital.SomarNulo();
+    if ((linha.tipo == "table" || linha.tipo == "view") && info->nome.empty() && IgualSemCaixa(linha.nome, nome)) {
+      info->nome = linha.nome;
+      info->visao = linha.tipo == "view";
+      sqlTabela = linha.sql.value_or("");
+      // A view's columns come from other tables, a virtual table's from its module:
+      // neither follows from these rows alone.
+      guardavel = linha.tipo == "table" && Minusculas(sqlTabela.substr(0, 22)).rfind("create virtual", 0) != 0;
     }
   }
+
   const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
   if (info->nome.empty()) {
     if (!TemTabelaCatalogo(esquema, "motor_vinculos")) return nullptr;

@@ -231,6 +231,14 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, Anexo> anexos_;  // by path
   unsigned long usoAnexos_ = 0;
   std::map<std::string, std::shared_ptr<const InfoTabela>> tabelas_;
+  // The rows of sqlite_master, read once per schema and schema version: by schema, then
+  // by tbl_name in ASCII lower case (as NOCASE compares), each table's rows in order.
+  struct LinhaMestre {
+    std::string tipo, nome, tabela;
+    std::optional<std::string> sql;
+  };
+  std::map<std::string, std::map<std::string, std::vector<LinhaMestre>>> mestre_;
+  const std::vector<LinhaMestre>& LinhasMestre(std::string_view esquema, std::string_view tabela);
   // The main file's identity, under which its tables are shared with the process's
   // other connections to it (CatalogoCompartilhado.h).
   unsigned long long dispositivo_ = 0, inode_ = 0;

@@ -7,13 +7,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/PastasUsuario.h"
@@ -24,20 +25,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file: the signature, the format's version, SQLite's source id, the number of
+// entries, then per entry its key (two 64-bit words), its length, its description
+// (GravarEsquema) and a sum of that description. Entries are checked and read only when
+// asked for, so that a process pays for the tables it uses, not for the whole file.
 constexpr std::string_view kAssinatura = "ZARVO-CATALOGO-SQLITE\n";
-constexpr uint32_t kVersaoFormato = 1;
-// A store's tables several times over (a few files, a few schema changes); an entry is
-// a few kilobytes at most.
-constexpr size_t kMaximoEntradas = 2048;
+constexpr uint32_t kVersaoFormato = 2;
+// A store's tables with room for a few schema changes; the entries this process used
+// are kept first when the file is written again, the others age out.
+constexpr size_t kMaximoEntradas = 512;
 
 using Chave = std::pair<uint64_t, uint64_t>;
+
+struct Entrada {
+  std::string bytes;  // the description and its sum, as the file keeps them
+  std::shared_ptr<const EsquemaSqlite> lida;
+  bool invalida = false;
+};
 
 struct Registro {
   std::mutex trava;
   bool carregado = false;
-  std::map<Chave, std::shared_ptr<const EsquemaSqlite>> entradas;
-  std::deque<Chave> ordem;  // oldest first
-  std::map<Chave, std::shared_ptr<const EsquemaSqlite>> novas;
+  std::map<Chave, Entrada> entradas;
+  std::vector<Chave> usadas;  // asked for or added by this process, in that order
+  bool mudou = false;         // entries added that the file does not have
 };
 
 Registro& Global() { return plataforma::Permanente<Registro>(); }
@@ -63,59 +74,70 @@ uint64_t Soma(std::string_view bytes) {
   return d.a ^ d.b;
 }
 
-// The entries of the file, oldest first; nothing when it is missing or not exactly a
-// file this version wrote.
-void LerArquivo(std::vector<std::pair<Chave, std::shared_ptr<const EsquemaSqlite>>>& saida) {
+std::string ComSoma(const EsquemaSqlite& esquema) {
+  std::string s;
+  GravarEsquema(esquema, s);
+  GravarU64(s, Soma(s));
+  return s;
+}
+
+// The entries of the file, oldest first, unread; nothing when the file is missing or its
+// frame is not exactly what this version writes.
+void LerArquivo(std::vector<std::pair<Chave, std::string>>& saida) {
   saida.clear();
   const auto arquivo = Arquivo();
   std::string conteudo;
   if (!arquivo || !plataforma::LerArquivoInteiro(*arquivo, conteudo)) return;
   const std::string cabecalho = Cabecalho();
-  if (conteudo.size() < cabecalho.size() + 8 || conteudo.compare(0, cabecalho.size(), cabecalho) != 0) return;
+  if (conteudo.compare(0, cabecalho.size(), cabecalho) != 0) return;
   std::string_view corpo(conteudo);
-  corpo.remove_suffix(8);
-  std::string_view fim(conteudo);
-  fim.remove_prefix(corpo.size());
-  uint64_t soma = 0;
-  if (!LerU64(fim, soma) || soma != Soma(corpo)) return;
   corpo.remove_prefix(cabecalho.size());
   uint32_t n = 0;
   if (!LerU32(corpo, n) || n > kMaximoEntradas) return;
-  std::vector<std::pair<Chave, std::shared_ptr<const EsquemaSqlite>>> lidas;
+  std::vector<std::pair<Chave, std::string>> lidas;
+  lidas.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     Chave chave;
-    uint32_t tamanho = 0;
-    if (!LerU64(corpo, chave.first) || !LerU64(corpo, chave.second) || !LerU32(corpo, tamanho) ||
-        tamanho > corpo.size())
+    std::string bytes;
+    if (!LerU64(corpo, chave.first) || !LerU64(corpo, chave.second) || !LerTexto(corpo, bytes) || bytes.size() < 8)
       return;
-    std::string_view entrada = corpo.substr(0, tamanho);
-    corpo.remove_prefix(tamanho);
-    auto esquema = std::make_shared<EsquemaSqlite>();
-    if (!LerEsquema(entrada, *esquema) || !entrada.empty()) return;
-    lidas.emplace_back(chave, std::move(esquema));
+    lidas.emplace_back(chave, std::move(bytes));
   }
   if (!corpo.empty()) return;
   saida = std::move(lidas);
 }
 
-void Acrescentar(Registro& r, const Chave& chave, std::shared_ptr<const EsquemaSqlite> esquema) {
-  if (r.entradas.emplace(chave, std::move(esquema)).second) r.ordem.push_back(chave);
-  while (r.ordem.size() > kMaximoEntradas) {
-    r.entradas.erase(r.ordem.front());
-    r.ordem.pop_front();
-  }
-}
-
 void Carregar(Registro& r) {
   if (r.carregado) return;
   r.carregado = true;
-  std::vector<std::pair<Chave, std::shared_ptr<const EsquemaSqlite>>> lidas;
+  std::vector<std::pair<Chave, std::string>> lidas;
   LerArquivo(lidas);
-  for (auto& [chave, esquema] : lidas) Acrescentar(r, chave, std::move(esquema));
+  for (auto& [chave, bytes] : lidas) r.entradas.try_emplace(chave, Entrada{std::move(bytes), nullptr, false});
+}
+
+// The entry's description, checked against its sum and read on first use; null when it
+// is damaged.
+std::shared_ptr<const EsquemaSqlite> Ler(Entrada& e) {
+  if (e.lida || e.invalida) return e.lida;
+  std::string_view corpo(e.bytes);
+  corpo.remove_suffix(8);
+  std::string_view fim(e.bytes);
+  fim.remove_prefix(corpo.size());
+  uint64_t soma = 0;
+  auto esquema = std::make_shared<EsquemaSqlite>();
+  if (LerU64(fim, soma) && soma == Soma(corpo) && LerEsquema(corpo, *esquema) && corpo.empty()) e.lida = esquema;
+  else e.invalida = true;
+  return e.lida;
+}
+
+void Usar(Registro& r, const Chave& chave) {
+  for (const Chave& c : r.usadas)
+    if (c == chave) return;
+  r.usadas.push_back(chave);
 }
 
 // A cache: written without forcing it to the disk (a file damaged by a crash is
-// recognised by its sum and ignored), under a provisional name, then renamed.
+// recognised and ignored), under a provisional name, then renamed.
 bool Escrever(const fs::path& arquivo, const std::string& conteudo) {
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
@@ -142,7 +164,10 @@ std::shared_ptr<const EsquemaSqlite> EsquemaGuardado(const ImpressaoDigital& cha
   const std::lock_guard<std::mutex> guarda(r.trava);
   Carregar(r);
   const auto it = r.entradas.find({chave.a, chave.b});
-  return it == r.entradas.end() ? nullptr : it->second;
+  if (it == r.entradas.end()) return nullptr;
+  auto esquema = Ler(it->second);
+  if (esquema) Usar(r, it->first);
+  return esquema;
 }
 
 void GuardarEsquema(const ImpressaoDigital& chave, std::shared_ptr<const EsquemaSqlite> esquema) {
@@ -153,35 +178,50 @@ void GuardarEsquema(const ImpressaoDigital& chave, std::shared_ptr<const Esquema
   Registro& r = Global();
   const std::lock_guard<std::mutex> guarda(r.trava);
   Carregar(r);
-  r.novas[{chave.a, chave.b}] = esquema;
-  Acrescentar(r, {chave.a, chave.b}, std::move(esquema));
+  const Chave c{chave.a, chave.b};
+  Entrada& e = r.entradas[c];
+  e.bytes = ComSoma(*esquema);
+  e.lida = std::move(esquema);
+  e.invalida = false;
+  Usar(r, c);
+  r.mudou = true;
 }
 
 void GravarCatalogoGuardado() noexcept {
   try {
     Registro& r = Global();
     const std::lock_guard<std::mutex> guarda(r.trava);
-    if (r.novas.empty()) return;
+    if (!r.mudou) return;
     const auto arquivo = Arquivo();
     if (!arquivo) return;
-    // Another process may have written the file since it was loaded: its entries stay.
-    std::vector<std::pair<Chave, std::shared_ptr<const EsquemaSqlite>>> lidas;
+    // Another process may have written the file since it was loaded: its entries stay,
+    // oldest first, then this process's, the newest last; beyond the bound the oldest go.
+    std::vector<std::pair<Chave, std::string>> lidas;
     LerArquivo(lidas);
-    Registro juntas;
-    for (auto& [chave, esquema] : lidas) Acrescentar(juntas, chave, std::move(esquema));
-    for (auto& [chave, esquema] : r.novas) Acrescentar(juntas, chave, esquema);
-    std::string conteudo = Cabecalho();
-    GravarU32(conteudo, static_cast<uint32_t>(juntas.ordem.size()));
-    std::string entrada;
-    for (const Chave& chave : juntas.ordem) {
-      entrada.clear();
-      GravarEsquema(*juntas.entradas.at(chave), entrada);
-      GravarU64(conteudo, chave.first);
-      GravarU64(conteudo, chave.second);
-      GravarTexto(conteudo, entrada);
+    std::map<Chave, const std::string*> escolhidas;
+    std::vector<Chave> ordem;
+    const auto incluir = [&](const Chave& c, const std::string& bytes) {
+      if (escolhidas.count(c)) return;
+      escolhidas[c] = &bytes;
+      ordem.push_back(c);
+    };
+    std::map<Chave, bool> usada;
+    for (const Chave& c : r.usadas) usada[c] = true;
+    for (const auto& [chave, bytes] : lidas)
+      if (!usada.count(chave)) incluir(chave, bytes);
+    for (const Chave& c : r.usadas) {
+      const Entrada& e = r.entradas.at(c);
+      if (!e.invalida) incluir(c, e.bytes);
     }
-    GravarU64(conteudo, Soma(conteudo));
-    if (Escrever(*arquivo, conteudo)) r.novas.clear();
+    const size_t inicio = ordem.size() > kMaximoEntradas ? ordem.size() - kMaximoEntradas : 0;
+    std::string conteudo = Cabecalho();
+    GravarU32(conteudo, static_cast<uint32_t>(ordem.size() - inicio));
+    for (size_t i = inicio; i < ordem.size(); ++i) {
+      GravarU64(conteudo, ordem[i].first);
+      GravarU64(conteudo, ordem[i].second);
+      GravarTexto(conteudo, *escolhidas.at(ordem[i]));
+    }
+    if (Escrever(*arquivo, conteudo)) r.mudou = false;
   } catch (...) {
     // A cache that could not be written is made again by a later process.
   }
@@ -192,8 +232,8 @@ void EsquecerCatalogoGuardado() {
   const std::lock_guard<std::mutex> guarda(r.trava);
   r.carregado = false;
   r.entradas.clear();
-  r.ordem.clear();
-  r.novas.clear();
+  r.usadas.clear();
+  r.mudou = false;
 }
 
 }  // namespace motor::interno
