@@ -18,14 +18,6 @@
 
 namespace motor::interno {
 
-// NOCASE's letter case: ASCII only.
-static std::string MinusculasAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
 const InfoCampo* InfoTabela::Campo(std::string_view n) const {
   for (const auto& c : campos)
     if (IgualSemCaixa(c.nome, n)) return &c;
@@ -36,6 +28,14 @@ const InfoIndice* InfoTabela::Indice(std::string_view n) const {
   for (const auto& i : indices)
     if (IgualSemCaixa(i.nome, n)) return &i;
   return nullptr;
+}
+
+// NOCASE's letter case: ASCII only.
+static std::string MinusculasAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
 }
 
 namespace {
