@@ -3,6 +3,7 @@
 // queries that live in the database file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "db/motor/Motor.h"
@@ -196,6 +197,34 @@ TEST_F(CatalogoJet, ConsultaJetGuardadaExecutaEContaAsLinhas) {
   EXPECT_EQ(NumeroDoErro([&] { s.Execute(); }), 3065);
   base_->QueryDefs().Delete("Todos");
   EXPECT_EQ(NumeroDoErro([&] { base_->QueryDefs("Todos"); }), 3265);
+}
+
+// A process that described a file's tables and closed it must not lend that description
+// to another file later found at the same place: here a file with the same tables and
+// schema version, whose default was set on the connection that created it, copied over
+// the first (same inode). Each test of a suite run in one process meets the same thing
+// when a new scratch file reuses a deleted one's inode.
+TEST_F(CatalogoJet, OutroArquivoNoMesmoLugarNaoHerdaADescricaoDeUmArquivoFechado) {
+  Reabrir();
+  EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields("NOME").DefaultValue(), "");
+  base_->Close();
+  const std::string outro = pasta_.Caminho("OUTRO.MDB");
+  {
+    auto nova = motor::CreateDatabase(outro);
+    nova->Execute(
+        "CREATE TABLE TABELA_CLI (CODIGO COUNTER, NOME TEXT(50) NOT NULL, APELIDO TEXT, OBS MEMO, IDADE BYTE,"
+        " FILHOS INTEGER, DEPENDENTES SMALLINT, LIMITE CURRENCY, PESO SINGLE, ALTURA DOUBLE, NASCIMENTO DATETIME, ATIVO YESNO,"
+        " PONTOS LONG)");
+    nova->Execute("CREATE UNIQUE INDEX PrimaryKey ON TABELA_CLI (CODIGO) WITH PRIMARY");
+    nova->Execute("CREATE INDEX ID_NOME ON TABELA_CLI (NOME, APELIDO DESC)");
+    nova->Execute("CREATE TABLE TABELA_FUN (CODIGO LONG, NOME TEXT(30))");
+    nova->Execute("CREATE UNIQUE INDEX PrimaryKey ON TABELA_FUN (CODIGO) WITH PRIMARY");
+    nova->TableDefs("TABELA_FUN").Fields("NOME").DefaultValue("'NOVO'");
+    nova->Close();
+  }
+  std::filesystem::copy_file(outro, caminho_, std::filesystem::copy_options::overwrite_existing);
+  base_ = motor::OpenDatabase(caminho_);
+  EXPECT_EQ(base_->TableDefs("TABELA_FUN").Fields("NOME").DefaultValue(), "'NOVO'");
 }
 
 }  // namespace

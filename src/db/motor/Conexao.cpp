@@ -138,6 +138,8 @@ void Conexao::Fechar() {
   TerminarLeitura();
   // What this connection learnt of its tables serves the station's next processes.
   if (db_) GravarCatalogoGuardado();
+  ArquivoFechado({dispositivo_, inode_});
+  dispositivo_ = inode_ = 0;
   for (auto& w : recordsets_)
     if (auto rs = w.lock()) rs->FecharPorBase();
   recordsets_.clear();
@@ -213,12 +215,16 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
     LancarJet(jet::SemPermissao, {caminho});
   }
   c->Configurar(exclusivo);
-  struct stat st {};
-  if (::stat(caminho.c_str(), &st) == 0) {
-    c->dispositivo_ = st.st_dev;
-    c->inode_ = st.st_ino;
-  }
+  c->Identificar();
   return c;
+}
+
+void Conexao::Identificar() {
+  struct stat st {};
+  if (::stat(nome_.c_str(), &st) != 0) return;
+  dispositivo_ = st.st_dev;
+  inode_ = st.st_ino;
+  ArquivoAberto({dispositivo_, inode_});
 }
 
 std::shared_ptr<Conexao> Conexao::Fechada() { return std::shared_ptr<Conexao>(new Conexao()); }
@@ -248,6 +254,7 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   c->Configurar(false);
   // Writes the header so that the new file is a database for every tool at once.
   c->Executar("PRAGMA user_version=0; CREATE TABLE motor_criado(x); DROP TABLE motor_criado");
+  c->Identificar();
   return c;
 }
 
@@ -687,15 +694,15 @@ const std::vector<Conexao::LinhaMestre>& Conexao::LinhasMestre(std::string_view 
 }
 
 // SQLite's own description of a table (columns, indexes), read through its pragmas.
-static EsquemaSqlite LerEsquemaSqlite(Conexao& c, std::string_view esquema, const std::string& tabela) {
+static EsquemaSqlite LerEsquemaSqlite(Conexao& conexao, std::string_view esquema, const std::string& tabela) {
   EsquemaSqlite r;
   // The table-valued forms of the pragmas take the names as parameters: one compiled
   // statement serves every table of the catalogue.
   {
-    StmtGuardado st = c.PrepararGuardado("SELECT * FROM pragma_table_xinfo(?1, ?2)", Contexto::Consulta);
+    StmtGuardado st = conexao.PrepararGuardado("SELECT * FROM pragma_table_xinfo(?1, ?2)", Contexto::Consulta);
     VincularTexto(st.get(), 1, tabela);
     VincularTexto(st.get(), 2, esquema);
-    while (c.Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
+    while (conexao.Passo(st.get(), Contexto::Consulta) == SQLITE_ROW) {
       ColunaSqlite c;
       c.nome = TextoColuna(st.get(), 1);
       c.declarado = TextoColuna(st.get(), 2);
@@ -707,10 +714,10 @@ static EsquemaSqlite LerEsquemaSqlite(Conexao& c, std::string_view esquema, cons
     }
   }
   {
-    StmtGuardado l = c.PrepararGuardado("SELECT * FROM pragma_index_list(?1, ?2)", Contexto::Consulta);
+    StmtGuardado l = conexao.PrepararGuardado("SELECT * FROM pragma_index_list(?1, ?2)", Contexto::Consulta);
     VincularTexto(l.get(), 1, tabela);
     VincularTexto(l.get(), 2, esquema);
-    while (c.Passo(l.get(), Contexto::Consulta) == SQLITE_ROW) {
+    while (conexao.Passo(l.get(), Contexto::Consulta) == SQLITE_ROW) {
       IndiceSqlite ind;
       ind.nome = TextoColuna(l.get(), 1);
       ind.unico = sqlite3_column_int(l.get(), 2) != 0;
@@ -719,10 +726,10 @@ static EsquemaSqlite LerEsquemaSqlite(Conexao& c, std::string_view esquema, cons
     }
   }
   for (IndiceSqlite& ind : r.indices) {
-    StmtGuardado x = c.PrepararGuardado("SELECT * FROM pragma_index_xinfo(?1, ?2)", Contexto::Consulta);
+    StmtGuardado x = conexao.PrepararGuardado("SELECT * FROM pragma_index_xinfo(?1, ?2)", Contexto::Consulta);
     VincularTexto(x.get(), 1, ind.nome);
     VincularTexto(x.get(), 2, esquema);
-    while (c.Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
+    while (conexao.Passo(x.get(), Contexto::Consulta) == SQLITE_ROW) {
       ColunaIndiceSqlite c;
       c.coluna = sqlite3_column_int(x.get(), 1);
       c.nome = TextoColuna(x.get(), 2);

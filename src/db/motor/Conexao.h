@@ -240,8 +240,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   std::map<std::string, std::map<std::string, std::vector<LinhaMestre>>> mestre_;
   const std::vector<LinhaMestre>& LinhasMestre(std::string_view esquema, std::string_view tabela);
   // The main file's identity, under which its tables are shared with the process's
-  // other connections to it (CatalogoCompartilhado.h).
+  // other connections to it (CatalogoCompartilhado.h); zero once closed.
   unsigned long long dispositivo_ = 0, inode_ = 0;
+  void Identificar();
   std::map<std::string, bool> catalogoExiste_;
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
   std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA

@@ -16,6 +16,7 @@ struct Registro {
   std::map<std::pair<unsigned long long, unsigned long long>,
            std::pair<long long, std::map<std::string, std::shared_ptr<const InfoTabela>>>>
       arquivos;
+  std::map<std::pair<unsigned long long, unsigned long long>, int> conexoes;  // open, by file
 };
 
 Registro& Global() { return plataforma::Permanente<Registro>(); }
@@ -51,6 +52,24 @@ void EsquecerTabelasCompartilhadas(ArquivoBase arquivo) {
   Registro& r = Global();
   const std::lock_guard<std::mutex> guarda(r.trava);
   r.arquivos.erase({arquivo.dispositivo, arquivo.inode});
+}
+
+void ArquivoAberto(ArquivoBase arquivo) {
+  if (!arquivo) return;
+  Registro& r = Global();
+  const std::lock_guard<std::mutex> guarda(r.trava);
+  ++r.conexoes[{arquivo.dispositivo, arquivo.inode}];
+}
+
+void ArquivoFechado(ArquivoBase arquivo) {
+  if (!arquivo) return;
+  Registro& r = Global();
+  const std::lock_guard<std::mutex> guarda(r.trava);
+  const auto chave = std::make_pair(arquivo.dispositivo, arquivo.inode);
+  const auto it = r.conexoes.find(chave);
+  if (it != r.conexoes.end() && --it->second > 0) return;
+  if (it != r.conexoes.end()) r.conexoes.erase(it);
+  r.arquivos.erase(chave);
 }
 
 }  // namespace motor::interno

@@ -2,7 +2,9 @@
 // other connections of the process to the same file: the print job and the database
 // layer each hold one, and reading the catalogue once serves both. An entry belongs to
 // one schema version of the file; the engine's own catalogue rows changing (which does
-// not change the version) forgets the file's entries.
+// not change the version) forgets the file's entries, and so does the last connection
+// to the file closing: a file made later at the same place (the same inode, perhaps the
+// same version) is read afresh.
 #pragma once
 
 #include <memory>
@@ -24,5 +26,9 @@ std::shared_ptr<const InfoTabela> TabelaCompartilhada(ArquivoBase arquivo, long 
 void CompartilharTabela(ArquivoBase arquivo, long long versao, const std::string& nomeMinusculo,
                         std::shared_ptr<const InfoTabela> tabela);
 void EsquecerTabelasCompartilhadas(ArquivoBase arquivo);
+
+// A connection to the file opened / closed.
+void ArquivoAberto(ArquivoBase arquivo);
+void ArquivoFechado(ArquivoBase arquivo);
 
 }  // namespace motor::interno
