@@ -30,14 +30,6 @@ const InfoIndice* InfoTabela::Indice(std::string_view n) const {
   return nullptr;
 }
 
-// NOCASE's letter case: ASCII only.
-static std::string MinusculasAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
 namespace {
 
 // Enough for every statement a print job repeats, few enough that a long session of
@@ -555,7 +547,7 @@ bool Conexao::LiberarAnexo() {
   versoesEsquema_.erase(alias);
   const std::string prefixo = Minusculas(alias) + ".";
   std::erase_if(tabelas_, [&](const auto& t) { return t.first.rfind(prefixo, 0) == 0; });
-  mestre_.erase(MinusculasAscii(alias));
+  mestre_.erase(Minusculas(alias));
   std::erase_if(catalogoExiste_, [&](const auto& t) { return t.first.rfind(alias + ".", 0) == 0; });
   return true;
 }
@@ -664,7 +656,7 @@ std::shared_ptr<const InfoTabela> Conexao::TabelaMantida(std::string_view esquem
 
 const std::vector<Conexao::LinhaMestre>& Conexao::LinhasMestre(std::string_view esquema, std::string_view tabela) {
   static const std::vector<LinhaMestre> nenhuma;
-  const std::string chaveEsquema = MinusculasAscii(esquema), chaveTabela = MinusculasAscii(tabela);
+  const std::string chaveEsquema = Minusculas(esquema), chaveTabela = Minusculas(tabela);
   auto it = mestre_.find(chaveEsquema);
   if (it != mestre_.end()) {
     if (const auto linhas = it->second.find(chaveTabela); linhas != it->second.end()) return linhas->second;
@@ -687,7 +679,7 @@ const std::vector<Conexao::LinhaMestre>& Conexao::LinhasMestre(std::string_view 
     l.nome = TextoColuna(st.get(), 1);
     l.tabela = TextoColuna(st.get(), 2);
     if (sqlite3_column_type(st.get(), 3) != SQLITE_NULL) l.sql = TextoColuna(st.get(), 3);
-    porTabela[MinusculasAscii(l.tabela)].push_back(std::move(l));
+    porTabela[Minusculas(l.tabela)].push_back(std::move(l));
   }
   const auto linhas = porTabela.find(chaveTabela);
   return linhas == porTabela.end() ? nenhuma : linhas->second;
@@ -788,7 +780,6 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       guardavel = linha.tipo == "table" && Minusculas(sqlTabela.substr(0, 22)).rfind("create virtual", 0) != 0;
     }
   }
-
   const bool catalogo = TemTabelaCatalogo(esquema, "motor_campos");
   if (info->nome.empty()) {
     if (!TemTabelaCatalogo(esquema, "motor_vinculos")) return nullptr;

@@ -232,7 +232,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   unsigned long usoAnexos_ = 0;
   std::map<std::string, std::shared_ptr<const InfoTabela>> tabelas_;
   // The rows of sqlite_master, read once per schema and schema version: by schema, then
-  // by tbl_name in ASCII lower case (as NOCASE compares), each table's rows in order.
+  // by tbl_name in lower case (ASCII, as NOCASE compares), each table's rows in order.
   struct LinhaMestre {
     std::string tipo, nome, tabela;
     std::optional<std::string> sql;

@@ -20,7 +20,6 @@ int AbrirSqlite(const char* arquivo, sqlite3** db, int flags) {
   return sqlite3_open_v2(arquivo, db, flags, nullptr);
 }
 
-
 using plataforma::Variant;
 
 void VincularTexto(sqlite3_stmt* st, int indice, std::string_view texto) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -31,8 +32,8 @@ namespace fs = std::filesystem;
 // asked for, so that a process pays for the tables it uses, not for the whole file.
 constexpr std::string_view kAssinatura = "ZARVO-CATALOGO-SQLITE\n";
 constexpr uint32_t kVersaoFormato = 2;
-// A store's tables with room for a few schema changes; the entries this process used
-// are kept first when the file is written again, the others age out.
+// A store's tables with room for a few schema changes; when the file is written again
+// the entries this process used go last (newest), so that the others age out first.
 constexpr size_t kMaximoEntradas = 512;
 
 using Chave = std::pair<uint64_t, uint64_t>;
@@ -205,8 +206,7 @@ void GravarCatalogoGuardado() noexcept {
       escolhidas[c] = &bytes;
       ordem.push_back(c);
     };
-    std::map<Chave, bool> usada;
-    for (const Chave& c : r.usadas) usada[c] = true;
+    const std::set<Chave> usada(r.usadas.begin(), r.usadas.end());
     for (const auto& [chave, bytes] : lidas)
       if (!usada.count(chave)) incluir(chave, bytes);
     for (const Chave& c : r.usadas) {

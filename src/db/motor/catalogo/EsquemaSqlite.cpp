@@ -58,34 +58,35 @@ void ImpressaoDigital::Somar(std::string_view campo) {
 
 void ImpressaoDigital::SomarNulo() { Somar8(*this, 0); }
 
-void GravarU32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+namespace {
+
+// Little-endian, whatever the machine: the file is the same bytes everywhere.
+template <typename T>
+void GravarLe(std::string& s, T v) {
+  for (size_t i = 0; i < sizeof(T); ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-void GravarU64(std::string& s, uint64_t v) {
-  for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+template <typename T>
+bool LerLe(std::string_view& e, T& v) {
+  if (e.size() < sizeof(T)) return false;
+  v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<unsigned char>(e[i])) << (8 * i);
+  e.remove_prefix(sizeof(T));
+  return true;
 }
+
+}  // namespace
+
+void GravarU32(std::string& s, uint32_t v) { GravarLe(s, v); }
+void GravarU64(std::string& s, uint64_t v) { GravarLe(s, v); }
 
 void GravarTexto(std::string& s, std::string_view t) {
   GravarU32(s, static_cast<uint32_t>(t.size()));
   s.append(t);
 }
 
-bool LerU32(std::string_view& e, uint32_t& v) {
-  if (e.size() < 4) return false;
-  v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(e[i])) << (8 * i);
-  e.remove_prefix(4);
-  return true;
-}
-
-bool LerU64(std::string_view& e, uint64_t& v) {
-  if (e.size() < 8) return false;
-  v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(e[i])) << (8 * i);
-  e.remove_prefix(8);
-  return true;
-}
+bool LerU32(std::string_view& e, uint32_t& v) { return LerLe(e, v); }
+bool LerU64(std::string_view& e, uint64_t& v) { return LerLe(e, v); }
 
 bool LerTexto(std::string_view& e, std::string& t) {
   uint32_t n = 0;
