@@ -11,7 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,10 +45,9 @@ std::string Ler(const fs::path& caminho) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Runs the program and gives the CPU seconds it took (user and system), or throws when
-// it did not end with status 0.
-double CpuDoProcesso(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
-                     const fs::path& pasta) {
+// Starts the program with its output to /dev/null, from `pasta`.
+pid_t Iniciar(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
+              const fs::path& pasta) {
   std::vector<char*> argv, envp;
   for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -58,6 +63,14 @@ double CpuDoProcesso(const std::vector<std::string>& argumentos, const std::vect
   const int r = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&acoes);
   if (r != 0) throw std::runtime_error("posix_spawn " + argumentos[0]);
+  return pid;
+}
+
+// Runs the program and gives the CPU seconds it took (user and system), or throws when
+// it did not end with status 0.
+double CpuDoProcesso(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
+                     const fs::path& pasta) {
+  const pid_t pid = Iniciar(argumentos, ambiente, pasta);
   int estado = 0;
   rusage uso{};
   if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
@@ -165,6 +178,63 @@ void BM_ProcessoInteiro(benchmark::State& state) {
   state.counters["piso_ms"] = medianaPiso * 1000;
   state.counters["razao"] = medianaPiso > 0 ? medianaTrabalho / medianaPiso : 0;
 }
+
+// Another program of the store committing sales in a tight loop on the same file, each
+// in a transaction of its own, until `parar` is set.
+void GravarSemParar(const std::string& base, const std::atomic<bool>& parar) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(base.c_str(), &db) != SQLITE_OK) return;
+  sqlite3_busy_timeout(db, 60000);
+  sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS VENDAS_SEM_PARAR (N INTEGER)", nullptr, nullptr, nullptr);
+  while (!parar.load())
+    sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO VENDAS_SEM_PARAR VALUES (1); COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// Twenty receipts started together while another program commits in a tight loop: how
+// long the slowest and the middle one take from start to exit (the wall clock: most of
+// it is waiting for the file), and how many failed (the wait for other stations is the
+// default, ten seconds).
+void BM_RecibosAtrasDeEscritor(benchmark::State& state) {
+  constexpr int kRecibos = 20;
+  Loja* loja = nullptr;
+  try {
+    loja = &Loja::Instancia();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const std::vector<std::string> trabalho = {ZARVO_PROGRAMA, loja->Base() + ";" + std::to_string(kOrcamentoDemo) + ";1;"};
+  std::atomic<bool> parar{false};
+  std::thread escritor(GravarSemParar, loja->Base(), std::cref(parar));
+  std::vector<double> tempos;
+  long falhas = 0;
+  for (auto _ : state) {
+    using Relogio = std::chrono::steady_clock;
+    const auto inicio = Relogio::now();
+    std::set<pid_t> vivos;
+    for (int i = 0; i < kRecibos; ++i) vivos.insert(Iniciar(trabalho, loja->Ambiente(), loja->Pasta()));
+    double pior = 0;
+    while (!vivos.empty()) {
+      int estado = 0;
+      const pid_t pid = ::waitpid(-1, &estado, 0);
+      if (pid < 0) break;
+      if (!vivos.erase(pid)) continue;
+      const double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
+      tempos.push_back(segundos);
+      pior = std::max(pior, segundos);
+      if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) ++falhas;
+    }
+    state.SetIterationTime(pior);
+  }
+  parar = true;
+  escritor.join();
+  state.counters["pior_s"] = tempos.empty() ? 0 : *std::max_element(tempos.begin(), tempos.end());
+  state.counters["mediana_s"] = Mediana(tempos);
+  state.counters["falhas"] = static_cast<double>(falhas);
+}
+
+BENCHMARK(BM_RecibosAtrasDeEscritor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(BM_ProcessoInteiro)
     ->Arg(kOrcamentoDemo)

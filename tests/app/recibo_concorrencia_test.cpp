@@ -2,12 +2,14 @@
 // stations save sales (with key allocation) all print their exact receipts; a file held
 // for less than the wait only delays a receipt, one held for longer gives the documented
 // message and status with nothing printed; a writer killed half-way leaves a whole store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -201,6 +203,74 @@ TEST_F(LojaComVariasEstacoes, VinteRecibosEnquantoOitoEstacoesGravamVendas) {
   auto habilitacoes = base->OpenRecordset("SELECT COUNT(*), COUNT(Codigo) FROM Tabela_Habilita WHERE Funcionario = 0",
                                           motor::TipoRecordset::Snapshot);
   EXPECT_EQ(plataforma::CLng(habilitacoes->Fields(0).Value()), 124);
+}
+
+// Another program of the store saving sales as fast as it can, each in a transaction of
+// its own, until the parent closes `fim`. Never returns to the tests.
+[[noreturn]] void GravarSemParar(const std::string& base, int fim) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(base.c_str(), &db) != SQLITE_OK) _exit(3);
+  sqlite3_busy_timeout(db, 30000);
+  fcntl(fim, F_SETFL, O_NONBLOCK);
+  int vendas = 0;
+  for (char c; read(fim, &c, 1) < 0 && errno == EAGAIN;) {
+    if (sqlite3_exec(db,
+                     "BEGIN IMMEDIATE; INSERT INTO TABELA_MOV (CODIGO_CONTADOR, HISTORICO) VALUES (1, 'SEM PARAR');"
+                     "COMMIT",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      _exit(2);
+    }
+    ++vendas;
+  }
+  sqlite3_close(db);
+  _exit(vendas > 0 ? 0 : 1);
+}
+
+// A print that meets a station committing sale after sale gets its turn at the file in
+// well under two seconds: with the wait set to two seconds, the first receipt of a new
+// store (it makes the switch rows) and then 20 receipts started together all print.
+TEST_F(LojaComVariasEstacoes, RecibosAtrasDeUmaEstacaoQueGravaSemParar) {
+  const std::string copia = (pasta / "COPIA.MDB").string();
+  fs::copy_file(Base(), copia);
+  const fs::path referencia = Estacao("referencia");
+  ASSERT_EQ(testes::Aguardar(IniciarImpressao(copia, 1001, referencia)).status, 0);
+  const std::string esperado = testes::LerBytes(referencia / "recibo.prn");
+
+  int canal[2];
+  ASSERT_EQ(pipe(canal), 0);
+  const pid_t escritor = fork();
+  ASSERT_GE(escritor, 0);
+  if (escritor == 0) {
+    close(canal[1]);
+    GravarSemParar(Base(), canal[0]);
+  }
+  close(canal[0]);
+  // The writer is under way before the first print starts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  const fs::path primeira = Estacao("primeira");
+  const Execucao e = testes::Aguardar(IniciarImpressao(Base(), 1001, primeira));
+  EXPECT_EQ(e.status, 0) << "primeiro recibo: " << e.erros;
+  EXPECT_TRUE(testes::LerBytes(primeira / "recibo.prn") == esperado);
+
+  constexpr int kRecibos = 20;
+  std::vector<testes::Processo> trabalhos;
+  for (int n = 1; n <= kRecibos; ++n)
+    trabalhos.push_back(IniciarImpressao(Base(), 1001, Estacao("estacao" + std::to_string(n))));
+  int impressos = 0;
+  for (int n = 1; n <= kRecibos; ++n) {
+    const Execucao e = testes::Aguardar(trabalhos[n - 1]);
+    EXPECT_EQ(e.status, 0) << "recibo " << n << ": " << e.erros;
+    if (e.status == 0 && testes::LerBytes(pasta / ("estacao" + std::to_string(n)) / "recibo.prn") == esperado)
+      ++impressos;
+  }
+  close(canal[1]);
+  int estado = 0;
+  waitpid(escritor, &estado, 0);
+  EXPECT_EQ(impressos, kRecibos);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "o escritor parou: " << estado;
+  EXPECT_EQ(Integridade(Base()), "ok");
 }
 
 // Another program holds the file whole (an exclusive transaction) while a receipt is

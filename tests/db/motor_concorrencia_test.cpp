@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "fixtures/EsperaCurta.h"
@@ -62,6 +64,34 @@ TEST_F(ConcorrenciaJet, EscritaBloqueadaPorOutraConexaoDa3218ENaoGravaNada) {
   dynaset->Update();
   EXPECT_EQ(Contar(), 3);
   EXPECT_EQ(Contar(" WHERE NOME = 'ANA MARIA'"), 1);
+}
+
+// Once a write has waited the whole time in vain the store is taken for busy: the next
+// writes try once and give up at once, reads still wait, and a write that gets the file
+// makes the later ones wait again.
+TEST(EsperaDeEscrita, DepoisDeUmaEscritaEsperarEmVaoAsOutrasNaoEsperamAteUmaConseguir) {
+  const testes::EsperaCurta espera("3");
+  testes::PastaMotor pasta;
+  const std::string caminho = pasta.Criar("ZARVO.MDB", {"CREATE TABLE T (A LONG)", "INSERT INTO T VALUES (1)"});
+  auto base = motor::OpenDatabase(caminho);
+  const auto segundos = [](const std::function<void()>& f) {
+    const auto inicio = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  };
+  const auto escrever = [&] { EXPECT_EQ(NumeroDoErro([&] { base->Execute("INSERT INTO T VALUES (2)"); }), 3218); };
+
+  OutraConexao outra(caminho);
+  ASSERT_EQ(outra.Executar("BEGIN IMMEDIATE"), SQLITE_OK);
+  EXPECT_GE(segundos(escrever), 2.9);  // the whole wait
+  EXPECT_LT(segundos(escrever), 1.5);  // not again
+  EXPECT_LT(segundos(escrever), 1.5);
+  ASSERT_EQ(outra.Executar("ROLLBACK"), SQLITE_OK);
+
+  base->Execute("INSERT INTO T VALUES (3)");
+  ASSERT_EQ(outra.Executar("BEGIN IMMEDIATE"), SQLITE_OK);
+  EXPECT_GE(segundos(escrever), 2.9);
+  ASSERT_EQ(outra.Executar("ROLLBACK"), SQLITE_OK);
 }
 
 TEST_F(ConcorrenciaJet, ArquivoTrancadoPorInteiroBloqueiaLeituraEEstrutura) {

@@ -389,6 +389,16 @@ int Conexao::Passo(sqlite3_stmt* st, Contexto ctx) {
   Falhar(rc, ctx);
 }
 
+int Conexao::PassoDeEscrita(sqlite3_stmt* st, Contexto ctx) {
+  int rc;
+  {
+    const EsperaDeEscrita escrita(espera_);
+    rc = Passo(st, ctx);
+  }
+  EsquecerEscritaSemVez();
+  return rc;
+}
+
 void Conexao::Executar(std::string_view sql, Contexto ctx) {
   char* erro = nullptr;
   erroFuncao.reset();
@@ -407,7 +417,11 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
   // transaction here would keep this one's commit waiting for ever.
   LiberarLeituras();
   if (PodeTrancarAntes()) {
-    Executar("BEGIN IMMEDIATE", ctx);
+    {
+      const EsperaDeEscrita escrita(espera_);
+      Executar("BEGIN IMMEDIATE", ctx);
+    }
+    EsquecerEscritaSemVez();  // the store is free again: later writes wait as before
     try {
       corpo();
       Executar("COMMIT", ctx);
@@ -443,7 +457,11 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 void Conexao::IniciarTransacao() {
   LiberarLeituras();
   const bool externa = transacoes_ == 0 && PodeTrancarAntes();
-  if (externa) Executar("BEGIN IMMEDIATE", Contexto::Outro);
+  if (externa) {
+    const EsperaDeEscrita escrita(espera_);
+    Executar("BEGIN IMMEDIATE", Contexto::Outro);
+    EsquecerEscritaSemVez();
+  }
   try {
     Executar("SAVEPOINT motor_trans" + std::to_string(transacoes_ + 1), Contexto::Outro);
   } catch (...) {
@@ -460,6 +478,7 @@ void Conexao::ConfirmarTransacao() {
   --transacoes_;
   if (transacoes_ == 0 && std::exchange(transacaoExterna_, false)) {
     try {
+      const EsperaDeEscrita escrita(espera_);
       Executar("COMMIT", Contexto::Outro);
     } catch (...) {
       // Others still read the file after the wait: nothing of the transaction is kept,

@@ -136,6 +136,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   StmtGuardado PrepararGuardado(std::string_view sql, Contexto ctx);
   // Steps to SQLITE_DONE or SQLITE_ROW, mapping failures.
   int Passo(sqlite3_stmt* st, Contexto ctx);
+  // The same for a statement that writes: a lock met on the way is a write's (see
+  // EsperaBloqueio.h).
+  int PassoDeEscrita(sqlite3_stmt* st, Contexto ctx);
   void Executar(std::string_view sql, Contexto ctx = Contexto::Outro);
   [[noreturn]] void Falhar(int rc, Contexto ctx, std::string_view nomeObjeto = {});
 

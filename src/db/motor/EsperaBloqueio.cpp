@@ -1,7 +1,11 @@
 #include "db/motor/EsperaBloqueio.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -9,21 +13,49 @@
 namespace motor::interno {
 namespace {
 
-// Short first delays catch the usual commit of another station, which takes a few
-// milliseconds; a lock held longer is looked at four times a second.
-constexpr int kAtrasosMs[] = {2, 5, 10, 20, 40, 80, 160, 250};
+// SQLite has no queue for its locks: whoever tries at the moment the file is free gets
+// it. A station committing in a loop frees the file for a few milliseconds at a time, so
+// a waiter that looks only now and then keeps missing its turn (with tries four times a
+// second, a third of the receipts behind such a writer failed after the whole wait);
+// one that looks every 4 to 12 ms, at random so as not to fall into step with the
+// writer, gets in within a second or two. On a file server each try is one lock request
+// (a round trip): about a hundred a second from a waiting station, only while it waits,
+// and fewer where a round trip itself takes milliseconds.
+constexpr int kPrimeirosAtrasosMs[] = {1, 2, 4};
+constexpr int kAtrasoMinimoMs = 4;
+constexpr int kAtrasoMaximoMs = 12;
+
+// Set once a write has waited its whole time: the store is busy for this run, and the
+// job's other writes give up at once instead of waiting as long again.
+std::atomic<bool> escritaSemVez{false};
+
+int AtrasoSorteado() {
+  // A small generator of its own: the platform's random numbers are the system's
+  // (tests fix them) and must not change with the locks met.
+  thread_local uint64_t estado =
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<uint64_t>(::getpid()) << 32) ^ 0x9E3779B97F4A7C15ull;
+  estado ^= estado << 13;
+  estado ^= estado >> 7;
+  estado ^= estado << 17;
+  return kAtrasoMinimoMs + static_cast<int>(estado % (kAtrasoMaximoMs - kAtrasoMinimoMs + 1));
+}
 
 // SQLite calls this with the number of times it has already been called for the same
 // lock; 0 starts a new wait.
 int AoEncontrarBloqueio(void* dados, int vezes) {
   auto* espera = static_cast<EsperaBloqueio*>(dados);
+  if (espera->escrevendo && escritaSemVez.load(std::memory_order_relaxed)) return 0;
   const auto agora = std::chrono::steady_clock::now();
   if (vezes == 0) espera->inicio = agora;
   const auto passou =
       std::chrono::duration_cast<std::chrono::milliseconds>(agora - espera->inicio).count();
-  if (passou >= espera->limiteMs) return 0;
-  constexpr int kUltimo = sizeof(kAtrasosMs) / sizeof(kAtrasosMs[0]) - 1;
-  const int atraso = kAtrasosMs[vezes < kUltimo ? vezes : kUltimo];
+  if (passou >= espera->limiteMs) {
+    if (espera->escrevendo) escritaSemVez.store(true, std::memory_order_relaxed);
+    return 0;
+  }
+  constexpr int kPrimeiros = sizeof(kPrimeirosAtrasosMs) / sizeof(kPrimeirosAtrasosMs[0]);
+  const int atraso = vezes < kPrimeiros ? kPrimeirosAtrasosMs[vezes] : AtrasoSorteado();
   const long long resta = espera->limiteMs - passou;
   std::this_thread::sleep_for(std::chrono::milliseconds(atraso < resta ? atraso : resta));
   return 1;
@@ -54,5 +86,7 @@ void ConfigurarEspera(sqlite3* db, EsperaBloqueio& espera) {
   }
   sqlite3_busy_handler(db, AoEncontrarBloqueio, &espera);
 }
+
+void EsquecerEscritaSemVez() { escritaSemVez.store(false, std::memory_order_relaxed); }
 
 }  // namespace motor::interno

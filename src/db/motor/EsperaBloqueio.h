@@ -1,6 +1,6 @@
 // How long a connection waits for a lock that another station holds on the store file
 // before the operation fails as busy (3045, 3218, 3260): the setting ZARVO_ESPERA_BASE,
-// in seconds, and the busy handler that waits with growing delays.
+// in seconds, and the busy handler that keeps trying within it.
 #pragma once
 
 #include <sqlite3.h>
@@ -19,15 +19,37 @@ constexpr int kEsperaMaximaMs = 600000;
 int EsperaBloqueioMs(const char* valor);
 int EsperaBloqueioMs();
 
-// A connection's wait: its limit, and when the lock it is waiting for was first met.
+// A connection's wait: its limit, when the lock it is waiting for was first met, and
+// whether the connection is writing (a write transaction is open or being begun).
 struct EsperaBloqueio {
   int limiteMs = 0;
   std::chrono::steady_clock::time_point inicio;
+  bool escrevendo = false;
 };
 
-// Makes `db` wait for up to `espera.limiteMs` whenever a lock is taken: first a few
-// milliseconds, then longer delays up to a quarter of a second, until the time is up.
-// `espera` must outlive the connection's use.
+// Makes `db` wait for up to `espera.limiteMs` whenever a lock is taken, trying again
+// every few milliseconds (never more than twelve) until the time is up. Once a
+// write has waited the whole time in vain, the process's later writes do not wait (they
+// try once) until one of them gets the file. `espera` must outlive the
+// connection's use.
 void ConfigurarEspera(sqlite3* db, EsperaBloqueio& espera);
+
+// Marks `espera` as a write's for as long as it lives.
+class EsperaDeEscrita {
+ public:
+  explicit EsperaDeEscrita(EsperaBloqueio& espera) : espera_(espera), antes_(espera.escrevendo) {
+    espera_.escrevendo = true;
+  }
+  ~EsperaDeEscrita() { espera_.escrevendo = antes_; }
+  EsperaDeEscrita(const EsperaDeEscrita&) = delete;
+  EsperaDeEscrita& operator=(const EsperaDeEscrita&) = delete;
+
+ private:
+  EsperaBloqueio& espera_;
+  bool antes_;
+};
+
+// A write got the file: the next ones wait again when they meet a lock.
+void EsquecerEscritaSemVez();
 
 }  // namespace motor::interno

@@ -136,7 +136,7 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   // A statement that writes lets go of every read lock of the process first, and runs as
   // a transaction of its own.
   LiberarLeituras();
-  c.Passo(st.get(), ctx);
+  c.PassoDeEscrita(st.get(), ctx);
   const long afetados = sqlite3_changes(c.Db());
   if (i.tipo == T::Insert && afetados > 0) c.identidade = sqlite3_last_insert_rowid(c.Db());
   return afetados;
