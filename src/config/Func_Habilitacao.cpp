@@ -15,6 +15,7 @@ namespace {
 
 struct Passagem {
   int abertas = 0;
+  bool leitura = false;  // the outermost pass reads the switches
   bool semBase = false;
 };
 
@@ -27,23 +28,37 @@ std::string MensagemDaFalha(long numero) {
   return "Ocorreu o erro" + std::to_string(numero) + " a leitura da habilitação não será realizada.";
 }
 
-}  // namespace
-
-PassagemHabilitacoes::PassagemHabilitacoes() {
-  if (PassagemAtual().abertas++ == 0) PassagemAtual().semBase = false;
-}
-
-PassagemHabilitacoes::~PassagemHabilitacoes() {
-  if (--PassagemAtual().abertas == 0) PassagemAtual().semBase = false;
-}
-
+// A failure that means another station held the store past the wait.
 bool FalhaDeBaseOcupada(long numero) {
   return camada_bd::BaseOcupada(numero) || numero == motor::jet::ArquivoEmUso;
 }
 
+}  // namespace
+
+PassagemHabilitacoes::PassagemHabilitacoes(Tipo tipo) {
+  Passagem& p = PassagemAtual();
+  if (p.abertas++ == 0) {
+    p.semBase = false;
+    p.leitura = tipo == Leitura;
+  }
+}
+
+PassagemHabilitacoes::~PassagemHabilitacoes() {
+  Passagem& p = PassagemAtual();
+  if (--p.abertas == 0) {
+    p.semBase = false;
+    p.leitura = false;
+  }
+}
+
+bool FalhaEncerraPassagem(long numero) {
+  const Passagem& p = PassagemAtual();
+  return FalhaDeBaseOcupada(numero) || (p.abertas > 0 && p.leitura);
+}
+
 bool HabilitacoesSemBase() { return PassagemAtual().semBase; }
 
-void AvisarBaseOcupadaNasHabilitacoes(long numero) {
+void AvisarFalhaNasHabilitacoes(long numero) {
   Passagem& p = PassagemAtual();
   if (p.semBase) return;
   if (p.abertas > 0) p.semBase = true;
@@ -85,10 +100,11 @@ bool Func_Habilitacao(int32_t& vCodigo, int32_t& vFuncionario, bool& vAtualizar,
   } catch (...) {
     const plataforma::ErroNumerado falha = plataforma::ErroAtual();
     if (rs) plataforma::PularSeFalhar([&] { rs->Close(); });
-    if (FalhaDeBaseOcupada(falha.Numero())) {
-      // Nothing was learnt of the switch: it keeps the value it would have been given.
-      if (!lido) resultado = vHabilitado;
-      AvisarBaseOcupadaNasHabilitacoes(falha.Numero());
+    // Nothing was learnt of the switch: it keeps the value it would have been given (a
+    // True in its place would turn on whatever the switch guards).
+    if (!lido) resultado = vHabilitado;
+    if (FalhaEncerraPassagem(falha.Numero())) {
+      AvisarFalhaNasHabilitacoes(falha.Numero());
     } else {
       plataforma::MsgBox(MensagemDaFalha(falha.Numero()));
     }

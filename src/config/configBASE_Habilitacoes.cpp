@@ -206,9 +206,8 @@ struct Guardadas {
 };
 
 // Reading the switches in one query: opening the table and seeking once per switch costs
-// most of a print job. Only a table that Func_Habilitacao could seek (it has its index)
-// is read this way, so that a damaged table still gives that routine's message for each
-// switch.
+// most of a print job. The table is opened with its index first, as Func_Habilitacao
+// would seek it, so that a table without it fails here as it would there.
 Guardadas HabilitacoesGuardadas() {
   Guardadas g;
   if (!BasePrincipal()) return g;
@@ -267,13 +266,15 @@ void GravarHabilitacoesNovas(const std::vector<std::pair<int32_t, bool>>& novas)
 
 // Every switch in the table's order, as Func_Habilitacao(code, 0, False, default) would
 // give it. A switch without a row takes its default and its row is written with the
-// others at the end; when that write fails for any reason but a busy store (another
-// station made the rows meanwhile, a damaged table), the switches go through
-// Func_Habilitacao one by one, which reads what is there or shows why.
+// others at the end. When another station made the rows meanwhile (the write finds
+// their keys taken), the switches go through Func_Habilitacao one by one, which reads
+// what is there. Any other failure to read or write the rows (a busy or read-only store,
+// a full disk, a damaged table) is told once, and every switch not read keeps its
+// default: the receipt comes out as with the rows in place.
 void configBASE::ObterHabilitacoes() {
-  const PassagemHabilitacoes passagem;
+  const PassagemHabilitacoes passagem(PassagemHabilitacoes::Leitura);
   const Guardadas guardadas = HabilitacoesGuardadas();
-  if (guardadas.falha && FalhaDeBaseOcupada(*guardadas.falha)) AvisarBaseOcupadaNasHabilitacoes(*guardadas.falha);
+  if (guardadas.falha) AvisarFalhaNasHabilitacoes(*guardadas.falha);
 
   const auto obter = [&](bool umaAUma) {
     std::vector<std::pair<int32_t, bool>> novas;
@@ -285,7 +286,7 @@ void configBASE::ObterHabilitacoes() {
         }
         const bool padrao = PadraoDe(*this, h);
         if (HabilitacoesSemBase()) {
-          // The store stayed busy: the switch is what a new row would have said.
+          // The store gave no answer: the switch is what a new row would have said.
           this->*h.propriedade = padrao;
           return;
         }
@@ -312,10 +313,10 @@ void configBASE::ObterHabilitacoes() {
     throw;
   } catch (...) {
     const long numero = plataforma::ErroAtual().Numero();
-    if (FalhaDeBaseOcupada(numero)) {
-      AvisarBaseOcupadaNasHabilitacoes(numero);
-    } else {
+    if (numero == motor::jet::ChaveDuplicada) {
       obter(true);
+    } else {
+      AvisarFalhaNasHabilitacoes(numero);
     }
   }
 }
@@ -329,7 +330,7 @@ std::vector<config_base::HabilitacaoLida> config_base::HabilitacoesLidas() {
 // Every switch, even after one has failed: the routine shows its own message and the
 // next ones still get their values; only a store that stayed busy stops the pass.
 void configBASE::GravarHabilitacoes() {
-  const PassagemHabilitacoes passagem;
+  const PassagemHabilitacoes passagem(PassagemHabilitacoes::Gravacao);
   for (const Habilitacao& h : Tabela()) {
     // A store still busy after the wait is not waited for again for each switch.
     if (HabilitacoesSemBase()) break;

@@ -252,7 +252,9 @@ TEST_F(Falhas, SettingsTablesMissingOrEmptyStillPrint) {
   for (size_t p = e.erros.find("a leitura da habilitação não será realizada."); p != std::string::npos;
        p = e.erros.find("a leitura da habilitação não será realizada.", p + 1))
     ++mensagens;
-  EXPECT_EQ(mensagens, 124u);
+  EXPECT_EQ(mensagens, 1u);  // one for all the switches, each at its default
+  EXPECT_NE(e.erros.find("Ocorreu o erro3078 a leitura da habilitação não será realizada."), std::string::npos)
+      << e.erros;
   EXPECT_FALSE(NadaImpresso());
 }
 

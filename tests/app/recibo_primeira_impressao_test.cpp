@@ -2,11 +2,14 @@
 // rows; on a network share each forced write costs a round trip, so what that first run
 // forces to the disk is counted (fsync and fdatasync, through a preloaded counter).
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ReciboTeste.h"
+#include "fixtures/LojaTeste.h"
 
 namespace testes {
 namespace {
@@ -63,6 +66,62 @@ TEST_F(ReciboTeste, TheFirstPrintOnANewStoreForcesFewWritesToTheDisk) {
   ASSERT_EQ(segunda.status, 0) << segunda.erros;
   EXPECT_EQ(Bytes(), recibo);
   EXPECT_LE(Sincronizacoes(contagem), 2);
+}
+
+}  // namespace
+}  // namespace testes
+
+namespace testes {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new store (no switch rows yet) in a folder the clerk may not write, the file itself
+// writable: SQLite cannot make its journal, so no row can be added. The receipt comes
+// out as from the same store in a folder the clerk may write, with one message about the
+// switches instead of one per switch, and status 0.
+TEST(ReciboPastaSomenteLeitura, SaiIgualAoDeUmaPastaGravavelComUmaSoMensagem) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "running as another user needs root and setpriv";
+  PastaTemporaria pasta;
+  fs::permissions(pasta.Caminho(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path loja = pasta / "loja", gravavel = pasta / "gravavel", estacao = pasta / "estacao";
+  for (const fs::path& p : {loja, gravavel, estacao}) fs::create_directory(p);
+  const Execucao criada = ExecutarComando(ZARVO_BASE_SQL,
+                                          {"--criar", (loja / "ZARVO.MDB").string(),
+                                           (PastaExemplos() / "esquema.sql").string(),
+                                           (PastaExemplos() / "loja-demo.sql").string()},
+                                          pasta.Caminho());
+  ASSERT_EQ(criada.status, 0) << criada.erros;
+  fs::copy_file(loja / "ZARVO.MDB", gravavel / "ZARVO.MDB");
+  fs::permissions(loja, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  for (const fs::path& p : {loja / "ZARVO.MDB", gravavel / "ZARVO.MDB"})
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(gravavel, fs::perms::all);
+  fs::permissions(estacao, fs::perms::all);
+  GravarBytes(estacao / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=" + ImpressoraArquivo(estacao / "recibo.prn") + "\r\n");
+
+  const auto imprimir = [&](const fs::path& base) {
+    fs::remove(estacao / "recibo.prn");
+    return ExecutarComando("/usr/bin/setpriv",
+                           {"--reuid=12345", "--regid=12345", "--clear-groups", ZARVO_PROGRAMA,
+                            (base / "ZARVO.MDB").string() + ";1001;1;"},
+                           estacao, {{"HOME", estacao.string()}, {"ZARVO_PASTA_CACHE", ""}});
+  };
+  const Execucao esperada = imprimir(gravavel);
+  ASSERT_EQ(esperada.status, 0) << esperada.erros;
+  const std::string recibo = LerBytes(estacao / "recibo.prn");
+  ASSERT_NE(recibo.find("ESPETO DE ACO INOX"), std::string::npos) << "o recibo de referência não traz o kit";
+
+  const Execucao e = imprimir(loja);
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_TRUE(LerBytes(estacao / "recibo.prn") == recibo) << "o recibo mudou";
+  EXPECT_EQ(e.erros,
+            "Imprimindo comprovante de orçamento ...\n"
+            "[imprime-orcamento] Ocorreu o erro3027 a leitura da habilitação não será realizada.\n");
+  EXPECT_EQ(LinhasDaTabela((loja / "ZARVO.MDB").string(), "Tabela_Habilita"), 1);  // the demo's own row
 }
 
 }  // namespace

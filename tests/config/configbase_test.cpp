@@ -673,28 +673,40 @@ TEST(ConfigBaseHabilitacoes, SimplesNacionalSoDentroDoSublimite) {
   }
 }
 
-TEST(ConfigBaseHabilitacoes, SemTabelaOuSemIndiceUmaMensagemPorHabilitacaoETodasTrue) {
+// A store whose switches cannot be read or made (no table, no index, a store that may
+// only be read): each switch is what a new row would have said, never True for all, and
+// the station is told once, not once for every switch.
+TEST(ConfigBaseHabilitacoes, HabilitacoesQueNaoSePodemLerNemCriarDaoOPadraoComUmaSoMensagem) {
   struct Caso {
     const char* comando;
-    const char* mensagem;
+    bool somenteLeitura;
+    long numero;
   };
   const Caso casos[] = {
-      {"DROP TABLE Tabela_Habilita", "Ocorreu o erro3078 a leitura da habilitação não será realizada."},
-      {"DROP INDEX id_habilita ON Tabela_Habilita",
-       "Ocorreu o erro3015 a leitura da habilitação não será realizada."},
+      {"DROP TABLE Tabela_Habilita", false, 3078},
+      {"DROP INDEX id_habilita ON Tabela_Habilita", false, 3015},
+      {"", true, 3027},
   };
   for (const Caso& k : casos) {
-    SCOPED_TRACE(k.comando);
-    LojaAberta loja({k.comando});
-    auto c = Criar(loja);
-    ASSERT_EQ(loja.Mensagens().size(), std::size(kChaves));
-    for (const auto& m : loja.Mensagens()) EXPECT_EQ(m.texto, k.mensagem);
-    for (const Chave& ch : kChaves) EXPECT_TRUE(c.get()->*ch.membro) << ch.nome;
-    EXPECT_FALSE(c->SimplesNacional);  // flag and excess both True
-    EXPECT_EQ(c->MinhaUNPadrao, -1);   // UNPadraoTodas True
-    // The settings row is there all the same.
-    EXPECT_EQ(loja.Contar("TABELA_CONFIG"), 1);
-    EXPECT_EQ(c->TamanhoCodigo, 4);
+    SCOPED_TRACE(k.numero);
+    LojaAberta loja;
+    if (*k.comando) loja.Executar({k.comando});
+    if (k.somenteLeitura) {
+      Criar(loja);  // the settings row, made while the store could be written
+      loja.Executar({"DELETE FROM Tabela_Habilita"});
+      loja.Mensagens().clear();
+      loja.Abrir();
+      ModuloIntegrado::BasePrincipal() = motor::OpenDatabase(loja.Caminho(), false, true);
+    } else {
+      loja.Abrir();
+    }
+    auto c = std::make_unique<configBASE>();
+    ASSERT_EQ(loja.Mensagens().size(), 1u);
+    EXPECT_EQ(loja.Mensagens()[0].texto,
+              "Ocorreu o erro" + std::to_string(k.numero) + " a leitura da habilitação não será realizada.");
+    for (const Chave& ch : kChaves) EXPECT_EQ(c.get()->*ch.membro, ch.padrao) << ch.nome;
+    EXPECT_FALSE(c->PD_Restaurante);
+    EXPECT_EQ(c->TamanhoCodigo, 4);  // the settings row is read all the same
   }
 }
 
@@ -765,7 +777,10 @@ TEST(ConfigBaseFalhas, SemBaseAbertaNaoFalhaENaoGravaNada) {
   LojaAberta loja;
   DadosEmpresa().Filial = 5;
   auto c = std::make_unique<configBASE>();
-  EXPECT_EQ(loja.Mensagens().size(), std::size(kChaves));
+  // The switches: one message for all, each at its default.
+  ASSERT_EQ(loja.Mensagens().size(), 1u);
+  EXPECT_EQ(loja.Mensagens()[0].texto, "Ocorreu o erro91 a leitura da habilitação não será realizada.");
+  for (const Chave& ch : kChaves) EXPECT_EQ(c.get()->*ch.membro, ch.padrao) << ch.nome;
   EXPECT_EQ(c->MinhaUN, 5);
   EXPECT_EQ(c->TamanhoCodigo, 0);
   EXPECT_FALSE(c->TemProduto_Grade);

@@ -1,6 +1,7 @@
 // The feature switch procedure: a switch without a row is created with the value asked
 // for, a stored one rules unless the caller overwrites it, employee -1 reads nothing,
-// and a failure shows its number and gives True unless the row was already read.
+// and a failure shows its number and gives the default asked for unless the row was
+// already read.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ void EsperarMensagemDeFalha(LojaAberta& loja, long numero) {
   EXPECT_EQ(m.titulo, plataforma::kTituloAplicacao);
 }
 
-TEST(FuncHabilitacao, FalhaAntesDeLerALinhaMostraONumeroEDevolveTrue) {
+TEST(FuncHabilitacao, FalhaAntesDeLerALinhaMostraONumeroEDevolveOPadrao) {
   struct Caso {
     const char* comando;
     long numero;
@@ -109,28 +110,30 @@ TEST(FuncHabilitacao, FalhaAntesDeLerALinhaMostraONumeroEDevolveTrue) {
       {"DROP INDEX id_habilita ON Tabela_Habilita", 3015},  // no such index on the table
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.comando);
-    LojaAberta loja({c.comando});
-    loja.Abrir();
-    EXPECT_TRUE(Func_Habilitacao(9002, 0, false, false));
-    EsperarMensagemDeFalha(loja, c.numero);
+    for (const bool padrao : {false, true}) {
+      SCOPED_TRACE(c.comando);
+      LojaAberta loja({c.comando});
+      loja.Abrir();
+      EXPECT_EQ(Func_Habilitacao(9002, 0, false, padrao), padrao);
+      EsperarMensagemDeFalha(loja, c.numero);
+    }
   }
 }
 
 TEST(FuncHabilitacao, SemConexaoMostraObjetoNaoDefinido) {
   LojaAberta loja;
-  EXPECT_TRUE(Func_Habilitacao(9002, 0, false, false));
+  EXPECT_FALSE(Func_Habilitacao(9002, 0, false, false));
   EsperarMensagemDeFalha(loja, plataforma::erro::ObjetoNaoDefinido);
 }
 
 // A Yes/No field is never Null; a column of another kind (as a server's nullable bit
 // reaches the program) can be.
-TEST(FuncHabilitacao, ValorNuloNaLinhaFalhaNaConversaoEDevolveTrue) {
+TEST(FuncHabilitacao, ValorNuloNaLinhaFalhaNaConversaoEDevolveOPadrao) {
   LojaAberta loja({"ALTER TABLE Tabela_Habilita DROP COLUMN habilitado",
                    "ALTER TABLE Tabela_Habilita ADD COLUMN habilitado SMALLINT",
                    "INSERT INTO Tabela_Habilita VALUES (9027, 0, NULL)"});
   loja.Abrir();
-  EXPECT_TRUE(Func_Habilitacao(9027, 0, false, false));
+  EXPECT_FALSE(Func_Habilitacao(9027, 0, false, false));
   EsperarMensagemDeFalha(loja, plataforma::erro::UsoInvalidoDeNull);
   // The failed call left the table free: the next one reads and writes normally.
   loja.Mensagens().clear();
