@@ -2,19 +2,30 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "plataforma/Ini.h"
 #include "plataforma/Interface.h"
+#include "plataforma/TextoSistema.h"
 
 namespace recibo {
 namespace {
 
 constexpr const char* kArquivoEstacao = "ZARVO.INI";
 
-bool Existe(const std::string& caminho) {
+// What keeps `caminho` from being looked at: nothing (""), its absence, or the system's
+// reason (no permission, a disk or network error); `ausente` tells which.
+std::string ProblemaDoCaminho(const std::string& caminho, const std::string& oQue, bool& ausente) {
   struct stat st {};
-  return ::stat(caminho.c_str(), &st) == 0;
+  ausente = false;
+  if (::stat(caminho.c_str(), &st) == 0) return {};
+  const int erro = errno;
+  ausente = erro == ENOENT || erro == ENOTDIR;
+  if (ausente) return oQue + " " + caminho + " não existe.";
+  if (erro == EACCES || erro == EPERM) return "sem permissão para ler " + oQue + " " + caminho + ".";
+  return "erro de disco ou de rede ao ler " + oQue + " " + caminho + " (" + plataforma::TextoDoErroSistema(erro) +
+         ").";
 }
 
 }  // namespace
@@ -22,11 +33,15 @@ bool Existe(const std::string& caminho) {
 std::string TextoSemImpressora(const std::string& chave) {
   const std::string arquivo = plataforma::CaminhoPerfil(kArquivoEstacao).string();
   const std::string pasta = plataforma::PastaWindows().string();
+  bool ausente = false;
+  std::string problema = ProblemaDoCaminho(pasta, "a pasta de configurações", ausente);
+  if (problema.empty()) problema = ProblemaDoCaminho(arquivo, "o arquivo de configurações", ausente);
+  // Settings that are there but cannot be read say nothing of the printer.
+  if (!problema.empty() && !ausente)
+    return "As configurações da estação não puderam ser lidas: " + problema;
   std::string texto = "A estação não tem impressora de comprovantes definida: ";
-  if (!Existe(pasta)) {
-    texto += "a pasta de configurações " + pasta + " não existe.";
-  } else if (!Existe(arquivo)) {
-    texto += "o arquivo de configurações " + arquivo + " não existe.";
+  if (!problema.empty()) {
+    texto += problema;
   } else {
     texto += chave + " da seção [Imprime Bobina] de " + arquivo + " está vazia.";
   }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
 #include "db/motor/Database.h"
+#include "db/motor/ErroDoSistema.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/EsperaBloqueio.h"
 #include "db/motor/TextoSql.h"
@@ -62,13 +64,6 @@ std::string NomeDaMensagem(std::string_view msg, std::string_view prefixo) {
   return nome;
 }
 
-bool Existe(const std::string& caminho, bool& diretorio) {
-  struct stat st {};
-  if (::stat(caminho.c_str(), &st) != 0) return false;
-  diretorio = S_ISDIR(st.st_mode);
-  return true;
-}
-
 // An Access file (Jet 3, Jet 4 or ACE) names its engine at byte 4 of its first page.
 bool EhArquivoAccess(const std::string& caminho) {
   std::FILE* f = std::fopen(caminho.c_str(), "rb");
@@ -82,16 +77,20 @@ bool EhArquivoAccess(const std::string& caminho) {
 
 // A file that can hold a database: it exists, is not a folder and is not empty (SQLite
 // takes an empty file for an empty database and would make it one on the first write).
-// A store's Access file that was copied over as it was is no database of this engine:
-// it is unrecognised all the same (3343), with what to do about it.
+// A path that cannot be looked at is named by the system's reason: missing, no
+// permission, or a disk or network error.
 void VerificarArquivoDeBase(const std::string& caminho) {
-  bool diretorio = false;
-  if (caminho.empty() || !Existe(caminho, diretorio)) LancarJet(jet::ArquivoNaoEncontrado, {caminho});
-  if (diretorio) LancarJet(jet::CaminhoInvalido, {caminho});
-  std::error_code erroTamanho;
-  if (std::filesystem::file_size(caminho, erroTamanho) == 0 && !erroTamanho)
-    LancarJet(jet::FormatoNaoReconhecido, {caminho});
-  if (EhArquivoAccess(caminho))
+  if (caminho.empty()) LancarJet(jet::ArquivoNaoEncontrado, {caminho});
+  struct stat st {};
+  if (::stat(caminho.c_str(), &st) != 0) LancarErroDoSistema(errno, caminho);
+  if (S_ISDIR(st.st_mode)) LancarJet(jet::CaminhoInvalido, {caminho});
+  if (S_ISREG(st.st_mode) && st.st_size == 0) LancarJet(jet::FormatoNaoReconhecido, {caminho});
+}
+
+// A file SQLite did not take for a database: a store's Access file that was copied over
+// as it was is unrecognised all the same (3343), with what to do about it.
+void ExplicarArquivoNaoReconhecido(const plataforma::ErroNumerado& falha, const std::string& caminho) {
+  if (falha.Numero() == jet::FormatoNaoReconhecido && EhArquivoAccess(caminho))
     throw RegistrarFalha(plataforma::ErroNumerado(
         jet::FormatoNaoReconhecido, "O arquivo '" + caminho +
                                         "' é uma base de dados do Access (.mdb/.accdb), que precisa ser convertida "
@@ -195,10 +194,14 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
   sqlite3* bruto = nullptr;
   const int flags =
       (somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  TomarErroDoSistema();
   const int rc = AbrirSqlite(arquivo.c_str(), &bruto, flags);
   c->db_.reset(bruto);
   if (rc != SQLITE_OK) {
+    int sistema = TomarErroDoSistema();
+    if (sistema == 0 && c->db_) sistema = sqlite3_system_errno(c->db_.get());
     c->db_.reset();
+    if (sistema != 0) LancarErroDoSistema(sistema, caminho);
     if ((rc & 0xFF) == SQLITE_CANTOPEN) LancarJet(jet::SemPermissao, {caminho});
     LancarJet(jet::ErroDeDisco);
   }
@@ -206,7 +209,12 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
     c->db_.reset();
     LancarJet(jet::SemPermissao, {caminho});
   }
-  c->Configurar(exclusivo);
+  try {
+    c->Configurar(exclusivo);
+  } catch (const plataforma::ErroNumerado& falha) {
+    ExplicarArquivoNaoReconhecido(falha, caminho);
+    throw;
+  }
   c->Identificar();
   return c;
 }
@@ -229,9 +237,9 @@ void Conexao::InvalidarCatalogo() {
 
 std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
   std::string caminho(nome);
-  bool diretorio = false;
   if (caminho.empty()) LancarJet(jet::CaminhoInvalido, {caminho});
-  if (Existe(caminho, diretorio)) LancarJet(jet::BaseJaExiste);
+  struct stat st {};
+  if (::lstat(caminho.c_str(), &st) == 0) LancarJet(jet::BaseJaExiste);
   std::shared_ptr<Conexao> c(new Conexao());
   c->nome_ = caminho;
   std::string arquivo = caminho.compare(0, 5, "file:") == 0 ? "./" + caminho : caminho;
@@ -264,6 +272,12 @@ void Conexao::Falhar(int rc, Contexto ctx, std::string_view nomeObjeto) {
   }
   const std::string msg = db_ ? sqlite3_errmsg(db_.get()) : "";
   const int primario = rc & 0xFF;
+  // What the file system said, where SQLite's code may only be what it made of it (a
+  // read that failed with EIO comes back as a malformed database).
+  if (const int sistema = TomarErroDoSistema();
+      sistema != 0 && (primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN || primario == SQLITE_CORRUPT ||
+                       primario == SQLITE_NOTADB))
+    LancarErroDoSistema(sistema, ctx == Contexto::Abrir && !nomeObjeto.empty() ? std::string(nomeObjeto) : nome_);
   switch (primario) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -527,8 +541,10 @@ std::string Conexao::Anexar(const std::string& caminho, std::shared_ptr<void>& u
   {
     Stmt st = Preparar("ATTACH DATABASE ?1 AS " + alias, Contexto::Abrir);
     VincularTexto(st.get(), 1, uri);
+    TomarErroDoSistema();
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) {
+      if (const int sistema = TomarErroDoSistema()) LancarErroDoSistema(sistema, caminho);
       if ((rc & 0xFF) == SQLITE_CANTOPEN) LancarJet(jet::SemPermissao, {caminho});
       Falhar(rc, Contexto::Abrir, caminho);
     }
@@ -540,10 +556,17 @@ std::string Conexao::Anexar(const std::string& caminho, std::shared_ptr<void>& u
   st.reset();
   if (rc != SQLITE_ROW) {
     const int falha = rc;
+    const int sistema = TomarErroDoSistema();
     sqlite3_exec(Db(), ("DETACH DATABASE " + alias).c_str(), nullptr, nullptr, nullptr);
-    if ((falha & 0xFF) == SQLITE_NOTADB) LancarJet(jet::FormatoNaoReconhecido, {caminho});
-    if ((falha & 0xFF) == SQLITE_CORRUPT) LancarJet(jet::BaseDanificada, {caminho});
-    Falhar(falha, Contexto::Abrir, caminho);
+    if (sistema != 0) LancarErroDoSistema(sistema, caminho);
+    try {
+      if ((falha & 0xFF) == SQLITE_NOTADB) LancarJet(jet::FormatoNaoReconhecido, {caminho});
+      if ((falha & 0xFF) == SQLITE_CORRUPT) LancarJet(jet::BaseDanificada, {caminho});
+      Falhar(falha, Contexto::Abrir, caminho);
+    } catch (const plataforma::ErroNumerado& e) {
+      ExplicarArquivoNaoReconhecido(e, caminho);
+      throw;
+    }
   }
   uso = std::make_shared<char>();
   anexos_[caminho] = Anexo{alias, uso, ++usoAnexos_};

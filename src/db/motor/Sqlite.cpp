@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "db/motor/ErroDoSistema.h"
 #include "db/motor/ErrosJet.h"
 #include "db/motor/TextoSql.h"
 #include "plataforma/Erro.h"
@@ -17,6 +18,7 @@ int AbrirSqlite(const char* arquivo, sqlite3** db, int flags) {
   // Fails harmlessly (SQLITE_MISUSE) when something else has initialised SQLite first.
   static const int configurado = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   (void)configurado;
+  InstalarVfsQueAnotaFalhas();
   return sqlite3_open_v2(arquivo, db, flags, nullptr);
 }
 
