@@ -1,19 +1,18 @@
 #include "plataforma/ArquivoAtomico.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "plataforma/Descritor.h"
+#include "plataforma/MarcaProcesso.h"
 
 namespace plataforma {
 
@@ -48,22 +47,33 @@ std::optional<long long> SoDigitos(std::string_view texto) {
   return numero;
 }
 
-// True when `pid` names no process any more (anything else, another user's process
-// included, counts as alive).
-bool ProcessoAcabou(long long pid) {
-  if (pid <= 0 || pid > INT_MAX || pid == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+// The mark of a provisional name ("MACHINE-PID" or, as older versions wrote it, "PID")
+// at the start of `texto`, and what follows it after a '-' or nothing; empty when the
+// text does not start with one.
+std::string_view MarcaNoInicio(std::string_view texto, std::string_view& resto) {
+  const size_t primeiro = texto.find('-');
+  const std::string_view antes = texto.substr(0, primeiro);
+  size_t fim = primeiro;
+  if (!SoDigitos(antes)) {
+    if (primeiro == std::string_view::npos) return {};
+    const size_t segundo = texto.find('-', primeiro + 1);
+    if (!SoDigitos(texto.substr(primeiro + 1, segundo == std::string_view::npos ? std::string_view::npos
+                                                                                 : segundo - primeiro - 1)))
+      return {};
+    fim = segundo;
+  }
+  resto = fim == std::string_view::npos ? std::string_view() : texto.substr(fim + 1);
+  return texto.substr(0, fim);
 }
 
 // A writer killed between creating its temporary file and the rename leaves that file
 // behind for good, and a settings file is saved on every start. The temporary names
-// (".NAME.PID.COUNT.tmp") tell which process made each one: the next writer of the same
-// file removes those whose process is gone. The file of a live process, this one
+// (".NAME.MACHINE-PID.COUNT.tmp") tell which run made each one: the next writer of the
+// same file removes those whose run is over. The file of a live process, this one
 // included, may be about to be renamed and is never touched.
 void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std::string& nome) {
   const std::string prefixo = "." + nome + ".";
   constexpr std::string_view sufixo = ".tmp";
-  const pid_t eu = ::getpid();
   std::error_code ec;
   for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string entrada = it->path().filename().string();
@@ -73,13 +83,10 @@ void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std
     const std::string_view meio = std::string_view(entrada).substr(
         prefixo.size(), entrada.size() - prefixo.size() - sufixo.size());
     const size_t ponto = meio.find('.');
-    if (ponto == std::string_view::npos) continue;
-    const auto pid = SoDigitos(meio.substr(0, ponto));
-    if (!pid || !SoDigitos(meio.substr(ponto + 1)) || *pid == eu) continue;
-    // Anything but "no such process" (alive, or another user's: EPERM) keeps the file.
-    if (!ProcessoAcabou(*pid)) continue;
-    std::error_code tipo;
-    if (it->symlink_status(tipo).type() != std::filesystem::file_type::regular) continue;
+    if (ponto == std::string_view::npos || !SoDigitos(meio.substr(ponto + 1))) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!DeixadoPorExecucaoEncerrada(meio.substr(0, ponto), st)) continue;
     ::unlink(it->path().c_str());
   }
 }
@@ -88,8 +95,7 @@ void RemoverTemporariosAbandonados(const std::filesystem::path& pasta, const std
 
 std::filesystem::path NomeProvisorio(const std::filesystem::path& destino, std::string_view tarefa) {
   const std::filesystem::path pasta = destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
-  const std::string base =
-      "." + destino.filename().string() + "." + std::string(tarefa) + "-" + std::to_string(::getpid());
+  const std::string base = "." + destino.filename().string() + "." + std::string(tarefa) + "-" + MarcaDoProcesso();
   std::error_code ec;
   for (int n = 0;; ++n) {
     std::filesystem::path nome = pasta / (n == 0 ? base : base + "-" + std::to_string(n));
@@ -110,12 +116,12 @@ void RemoverProvisoriosAbandonados(const std::filesystem::path& pasta, std::stri
         resto.remove_suffix(sufixo.size());
         break;
       }
-    const size_t traco = resto.find('-');
-    const auto pid = SoDigitos(resto.substr(0, traco));
-    if (!pid || (traco != std::string_view::npos && !SoDigitos(resto.substr(traco + 1)))) continue;
-    if (!ProcessoAcabou(*pid)) continue;
+    std::string_view depois;
+    const std::string_view dono = MarcaNoInicio(resto, depois);
+    if (dono.empty() || (!depois.empty() && !SoDigitos(depois))) continue;
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (!DeixadoPorExecucaoEncerrada(dono, st)) continue;
     ::unlink(it->path().c_str());
   }
 }
@@ -191,7 +197,7 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
 
   RemoverTemporariosAbandonados(pasta, alvo.filename().string());
 
-  const std::string base = "." + alvo.filename().string() + "." + std::to_string(::getpid()) + ".";
+  const std::string base = "." + alvo.filename().string() + "." + MarcaDoProcesso() + ".";
   std::filesystem::path temporario;
   Descritor fd;
   for (int tentativa = 0; tentativa < 100; ++tentativa) {

@@ -46,18 +46,20 @@ Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::p
 // 0666 less the umask. A read-only or non-regular destination, or a link that
 // `ligacoes` refuses, is refused. On any failure `destino` is as it was, the temporary
 // file is gone, and the result is false. The temporary files of earlier replacements
-// of the same file whose process is gone (killed before its rename) are removed first.
+// of the same file whose run is over (killed before its rename; see MarcaProcesso.h) are
+// removed first.
 bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        Ligacoes ligacoes = Ligacoes::Quaisquer);
 
 // A file built whole beside its final name under a provisional one that says which
-// process makes it, ".NAME.TASK-PID" (a number after it when that name is taken), and
+// run makes it, ".NAME.TASK-MACHINE-PID" (a number after it when that name is taken), and
 // renamed into place only when it is done. Nothing is created here.
 std::filesystem::path NomeProvisorio(const std::filesystem::path& destino, std::string_view tarefa);
 
 // Removes from `pasta` the provisional files of `tarefa` (any NAME), with SQLite's
-// journal files beside them, whose process is gone: a run killed before its rename.
-// Only regular files of this user are touched; those of live processes never.
+// journal files beside them, whose run is over: a run killed before its rename. Only
+// regular files of this user are touched; those of live runs never, nor, for a day,
+// those of other machines (MarcaProcesso.h).
 void RemoverProvisoriosAbandonados(const std::filesystem::path& pasta, std::string_view tarefa);
 
 }  // namespace plataforma

@@ -12,6 +12,7 @@
 #include "db/motor/Motor.h"
 #include "fixtures/LojaTeste.h"
 #include "fixtures/ProcessoMorto.h"
+#include <algorithm>
 #include "plataforma/Valor.h"
 
 namespace testes {
@@ -81,16 +82,25 @@ TEST_F(BaseSql, AKilledCreationLeavesNoStoreAndTheNextRunCleansUp) {
   EXPECT_FALSE(std::filesystem::exists(Base()));
   ASSERT_FALSE(Provisorios(pasta.Caminho()).empty());
 
-  // A run still going elsewhere in the folder (this test process) keeps its file.
-  const std::string vivo = ".OUTRA.MDB.criando-" + std::to_string(getpid());
+  // A run still going elsewhere in the folder (this test process) keeps its file, and so
+  // does another station's run whose process number means nothing here.
+  const std::string vivo = ".OUTRA.MDB.criando-" + MarcaDe(getpid());
   GravarBytes(pasta / vivo, "em construção");
-  const std::string abandonado = ".OUTRA.MDB.criando-" + std::to_string(PidDeProcessoMorto()) + "-journal";
+  const pid_t pidMorto = PidDeProcessoMorto();
+  const std::string abandonado = ".OUTRA.MDB.criando-" + MarcaDe(pidMorto) + "-journal";
   GravarBytes(pasta / abandonado, "restos");
+  const std::string outraEstacao = ".OUTRA.MDB.criando-" + MarcaDeOutraMaquina(pidMorto);
+  GravarBytes(pasta / outraEstacao, "em construção noutra estação");
+  GravarBytes(pasta / (outraEstacao + "-journal"), "diário da outra estação");
 
   const Execucao e = Rodar({"--criar", Base(), Exemplo("esquema.sql")});
   ASSERT_EQ(e.status, 0) << e.erros;
   EXPECT_TRUE(std::filesystem::exists(Base()));
-  EXPECT_EQ(Provisorios(pasta.Caminho()), std::vector<std::string>{vivo});
+  std::vector<std::string> ficaram = Provisorios(pasta.Caminho());
+  std::sort(ficaram.begin(), ficaram.end());
+  std::vector<std::string> esperados = {vivo, outraEstacao, outraEstacao + "-journal"};
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(ficaram, esperados);
 }
 
 }  // namespace

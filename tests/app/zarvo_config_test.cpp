@@ -348,8 +348,8 @@ TEST_F(ZarvoConfigBase, SwitchQueNaoChegouABaseFalhaComStatus3) {
 // the loader's message, and leaves no scratch copy behind; scratch folders that killed
 // runs left are removed, those of live runs kept.
 TEST_F(ZarvoConfigBase, LojaSemIdentidadeTerminaComStatus3SemDeixarCopias) {
-  const fs::path morta = rascunhos / ("zarvo-config-" + std::to_string(PidDeProcessoMorto()) + "-abc123");
-  const fs::path viva = rascunhos / ("zarvo-config-" + std::to_string(getpid()) + "-def456");
+  const fs::path morta = rascunhos / ("zarvo-config-" + MarcaDe(PidDeProcessoMorto()) + "-abc123");
+  const fs::path viva = rascunhos / ("zarvo-config-" + MarcaDe(getpid()) + "-def456");
   fs::create_directory(morta);
   GravarBytes(morta / "ZARVO.MDB", "cópia de uma execução morta");
   fs::create_directory(viva);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "fixtures/PastaTemporaria.h"
+#include "fixtures/ProcessoMorto.h"
 #include "fixtures/Substituicoes.h"
 #include "plataforma/Ini.h"
 
@@ -376,33 +377,40 @@ TEST_F(IniGravacao, GravacoesPorLigacaoEPeloCaminhoRealNaoSePerdem) {
 }
 
 // A writer killed before its rename leaves its temporary file behind. The next writer of
-// the same file removes those of processes that are gone, and leaves alone the files of
+// the same file removes those of this machine's processes that are gone, and of other
+// stations' runs only once they have not changed for a day; it leaves alone the files of
 // live processes, of other files, and names that are not such temporary files.
 TEST_F(IniGravacao, TemporariosDeProcessosQueSeForamSaoRemovidos) {
   GravarBytes(ini, "[A]\r\nk=1\r\n");
-  const pid_t filho = ::fork();
-  ASSERT_GE(filho, 0);
-  if (filho == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(filho, nullptr, 0), filho);
-  const std::string morto = std::to_string(filho);
-  const std::string vivo = std::to_string(::getpid());
-  const std::string outroVivo = std::to_string(::getppid());
+  const pid_t filho = testes::PidDeProcessoMorto();
+  const std::string morto = testes::MarcaDe(filho);
+  const std::string vivo = testes::MarcaDe(::getpid());
+  const std::string outroVivo = testes::MarcaDe(::getppid());
+  const std::string outraMaquina = testes::MarcaDeOutraMaquina(filho);
 
   const struct {
     std::string nome;
     bool fica;
+    bool velho = false;
   } casos[] = {
       {".ZARVO.INI." + morto + ".1.tmp", false},
       {".ZARVO.INI." + morto + ".27.tmp", false},
       {".ZARVO.INI." + vivo + ".999999.tmp", true},
       {".ZARVO.INI." + outroVivo + ".3.tmp", true},
+      {".ZARVO.INI." + outraMaquina + ".4.tmp", true},
+      {".ZARVO.INI." + outraMaquina + ".5.tmp", false, true},
+      {".ZARVO.INI." + std::to_string(filho) + ".6.tmp", true},  // an older version's: whose is unknown
+      {".ZARVO.INI." + std::to_string(filho) + ".7.tmp", false, true},
       {".OUTRO.INI." + morto + ".1.tmp", true},
       {".ZARVO.INI." + morto + ".1.tmp.bak", true},
       {".ZARVO.INI." + morto + ".tmp", true},
       {".ZARVO.INI.x" + morto + ".1.tmp", true},
       {"ZARVO.INI." + morto + ".1.tmp", true},
   };
-  for (const auto& c : casos) GravarBytes(pasta / c.nome, std::string(1000, 'x'));
+  for (const auto& c : casos) {
+    GravarBytes(pasta / c.nome, std::string(1000, 'x'));
+    if (c.velho) testes::Envelhecer(pasta / c.nome);
+  }
 
   EXPECT_TRUE(GravarPerfil("A", "k", "2", "ZARVO.INI"));
   EXPECT_EQ(LerBytes(ini), "[A]\r\nk=2\r\n");

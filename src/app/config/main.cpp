@@ -31,6 +31,7 @@
 #include "db/motor/Database.h"
 #include "output/FormatacaoTexto.h"
 #include "plataforma/ArquivoAtomico.h"
+#include "plataforma/MarcaProcesso.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Ini.h"
@@ -147,7 +148,7 @@ int Mostrar() {
 // A private scratch folder, made by mkdtemp (a fresh name, mode 0700) so that nobody
 // sharing the temporary folder can plant a file or link in it, and removed with
 // everything in it when the object ends.
-// Its name carries the process's number ("zarvo-config-PID-XXXXXX"), so that a run
+// Its name carries the run's mark ("zarvo-config-MACHINE-PID-XXXXXX"), so that a run
 // killed before it could remove its folder has it removed by the next run.
 class PastaRascunho {
  public:
@@ -156,7 +157,7 @@ class PastaRascunho {
     std::filesystem::path temporaria = std::filesystem::temp_directory_path(ec);
     if (ec) temporaria = "/tmp";
     RemoverAbandonadas(temporaria);
-    std::string modelo = (temporaria / ("zarvo-config-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::string modelo = (temporaria / ("zarvo-config-" + plataforma::MarcaDoProcesso() + "-XXXXXX")).string();
     if (::mkdtemp(modelo.data()) != nullptr) caminho_ = modelo;
   }
   ~PastaRascunho() {
@@ -177,17 +178,14 @@ class PastaRascunho {
     for (std::filesystem::directory_iterator it(temporaria, ec), fim; !ec && it != fim; it.increment(ec)) {
       const std::string nome = it->path().filename().string();
       if (!nome.starts_with(kPrefixo)) continue;
+      // "MACHINE-PID-XXXXXX": the mark is all but the last part.
       const std::string resto = nome.substr(kPrefixo.size());
-      const size_t traco = resto.find('-');
-      if (traco == 0 || traco == std::string::npos ||
-          resto.find_first_not_of("0123456789") != traco)
-        continue;
-      const long pid = std::strtol(resto.substr(0, traco).c_str(), nullptr, 10);
+      const size_t ultimo = resto.rfind('-');
       struct stat st {};
-      if (pid <= 0 || pid == ::getpid() || ::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-          st.st_uid != ::geteuid())
+      if (ultimo == 0 || ultimo == std::string::npos || ::lstat(it->path().c_str(), &st) != 0 ||
+          !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+          !plataforma::DeixadoPorExecucaoEncerrada(std::string_view(resto).substr(0, ultimo), st))
         continue;
-      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
       std::error_code remocao;
       std::filesystem::remove_all(it->path(), remocao);
     }

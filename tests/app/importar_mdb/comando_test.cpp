@@ -47,11 +47,11 @@ TEST_F(ComandoImportar, ImportaEResume) {
 // An import killed before its rename leaves its provisional store and journal: the next
 // import into that folder removes them, and leaves alone those of a live process.
 TEST_F(ComandoImportar, RestosDeImportacaoMortaSaoRemovidos) {
-  const std::string morto = std::to_string(testes::PidDeProcessoMorto());
+  const std::string morto = testes::MarcaDe(testes::PidDeProcessoMorto());
   const std::vector<std::string> restos = {".ZARVO.MDB.importando-" + morto, ".ZARVO.MDB.importando-" + morto + "-journal",
                                            ".LOJA2.MDB.importando-" + morto + "-1"};
   for (const std::string& nome : restos) testes::GravarBytesMdb(rascunho / "saida" / nome, "meio feito");
-  const std::string vivo = ".LOJA2.MDB.importando-" + std::to_string(getpid());
+  const std::string vivo = ".LOJA2.MDB.importando-" + testes::MarcaDe(getpid());
   testes::GravarBytesMdb(rascunho / "saida" / vivo, "em andamento");
   const auto e = ExecutarImportar({testes::ArquivoMdb("jet4-com-senha.mdb"), Destino().string()}, rascunho.Caminho());
   ASSERT_EQ(e.status, 0) << e.erros;

@@ -143,6 +143,8 @@ bool Escrever(const fs::path& arquivo, const std::string& conteudo) {
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
   ::chmod(arquivo.parent_path().c_str(), 0700);
+  // Writes killed before their rename leave their provisional files behind.
+  plataforma::RemoverProvisoriosAbandonados(arquivo.parent_path(), "catalogo");
   const fs::path provisorio = plataforma::NomeProvisorio(arquivo, "catalogo");
   const int fd = ::open(provisorio.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
