@@ -1,11 +1,17 @@
-/* The floor of a receipt: a small C program that reads, through the SQLite C API, the
- * rows a print job of one quote reads (the store, the quote's header and its items
- * joined with their products, the customer, employee, payment form and category, the
- * settings row, the store-wide switches, and per item its product, colour and a kit's
- * components), then writes the given receipt bytes to a file. What a whole process
- * cannot do with less.
+/* The floor of a receipt: a small C program that reads, through the SQLite C API and in
+ * one read transaction, the rows a print job of one quote reads (the store, the quote's
+ * header and its items joined with their products, the customer, employee, payment form
+ * and category, the settings row, the store-wide switches, and per item its product,
+ * colour and a kit's components), then writes the given receipt bytes to a file. What a
+ * whole process cannot do with less. With PDO, the quote's tables are read from that
+ * file, attached, as a store with an auxiliary database keeps them.
  *
- * piso_recibo BASE LINK RECIBO SAIDA: 0 done, 1 a failure (with a line on stderr). */
+ * Without --uma-transacao each statement runs in a transaction of its own, as a naive
+ * program's do (the floor of the whole-process benchmark, kept as it was measured
+ * before); with it, every read shares one transaction, taken before the schema is read.
+ *
+ * piso_recibo [--uma-transacao] BASE LINK RECIBO SAIDA [PDO]: 0 done, 1 a failure (with a
+ * line on stderr). */
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -56,18 +62,37 @@ struct item {
 };
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    fprintf(stderr, "uso: piso_recibo BASE LINK RECIBO SAIDA\n");
+  const int umaTransacao = argc > 1 && strcmp(argv[1], "--uma-transacao") == 0;
+  if (umaTransacao) {
+    --argc;
+    ++argv;
+  }
+  if (argc != 5 && argc != 6) {
+    fprintf(stderr, "uso: piso_recibo [--uma-transacao] BASE LINK RECIBO SAIDA [PDO]\n");
     return 2;
   }
   const long long link = atoll(argv[2]);
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) falhar("open");
+  const char* nota = "main";
+  if (argc == 6) {
+    sqlite3_stmt* anexar = preparar("ATTACH DATABASE ?1 AS pdo");
+    sqlite3_bind_text(anexar, 1, argv[5], -1, SQLITE_STATIC);
+    if (sqlite3_step(anexar) != SQLITE_DONE) falhar("attach");
+    sqlite3_finalize(anexar);
+    nota = "pdo";
+  }
+  /* The read transaction is taken before anything is compiled, so that SQLite reads the
+   * schema in it rather than in a transaction of its own. */
+  if (umaTransacao && sqlite3_exec(db, "BEGIN; PRAGMA schema_version", NULL, NULL, NULL) != SQLITE_OK)
+    falhar("begin");
+  char sql[512];
 
   sqlite3_stmt* st = preparar("SELECT * FROM TABELA_EMPRESA");
   todas(st);
   sqlite3_finalize(st);
 
-  st = preparar("SELECT * FROM TABELA_NOTA1 WHERE LINK = ?1");
+  snprintf(sql, sizeof sql, "SELECT * FROM %s.TABELA_NOTA1 WHERE LINK = ?1", nota);
+  st = preparar(sql);
   sqlite3_bind_int64(st, 1, link);
   if (!proxima(st)) falhar("sem cabeçalho");
   const long long cliente = sqlite3_column_int64(st, 4), funcionario = sqlite3_column_int64(st, 5),
@@ -76,10 +101,12 @@ int main(int argc, char** argv) {
 
   size_t quantos = 0, capacidade = 64;
   struct item* itens = malloc(capacidade * sizeof *itens);
-  st = preparar(
-      "SELECT QUANTIDADE, VALOR, DESCONTO, DESCRICAO, TABELA_NOTA2.CODIGO AS CODPRO, TABELA_NOTA2.COR, "
-      "TABELA_NOTA2.TAMANHO, TABELA_NOTA2.NUMERO_SERIE FROM TABELA_NOTA2, TABELA_PRO WHERE LINK = ?1 "
-      "AND TABELA_NOTA2.SITUACAO = 0 AND TABELA_NOTA2.CODIGO = TABELA_PRO.CODIGO ORDER BY ITEM");
+  snprintf(sql, sizeof sql,
+           "SELECT QUANTIDADE, VALOR, DESCONTO, DESCRICAO, N.CODIGO AS CODPRO, N.COR, N.TAMANHO, N.NUMERO_SERIE "
+           "FROM %s.TABELA_NOTA2 AS N, main.TABELA_PRO AS P WHERE LINK = ?1 AND N.SITUACAO = 0 "
+           "AND N.CODIGO = P.CODIGO ORDER BY ITEM",
+           nota);
+  st = preparar(sql);
   sqlite3_bind_int64(st, 1, link);
   while (proxima(st)) {
     if (quantos == capacidade) itens = realloc(itens, (capacidade *= 2) * sizeof *itens);
@@ -134,6 +161,7 @@ int main(int argc, char** argv) {
   sqlite3_finalize(produto);
   sqlite3_finalize(cor);
   sqlite3_finalize(partes);
+  if (umaTransacao && sqlite3_exec(db, "COMMIT", NULL, NULL, NULL) != SQLITE_OK) falhar("commit");
   sqlite3_close(db);
   free(itens);
 

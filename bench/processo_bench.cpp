@@ -150,8 +150,10 @@ class Loja {
   fs::path pasta_;
 };
 
+// range(1) 1: against the floor reading in one transaction.
 void BM_ProcessoInteiro(benchmark::State& state) {
   const long link = state.range(0);
+  const bool umaTransacao = state.range(1) != 0;
   Loja* loja = nullptr;
   try {
     loja = &Loja::Instancia();
@@ -160,8 +162,9 @@ void BM_ProcessoInteiro(benchmark::State& state) {
     return;
   }
   const std::vector<std::string> trabalho = {ZARVO_PROGRAMA, loja->Base() + ";" + std::to_string(link) + ";1;"};
-  const std::vector<std::string> piso = {ZARVO_PISO, loja->Base(), std::to_string(link), loja->Recibo(link).string(),
-                                         (loja->Pasta() / "piso.prn").string()};
+  std::vector<std::string> piso = {ZARVO_PISO, loja->Base(), std::to_string(link), loja->Recibo(link).string(),
+                                   (loja->Pasta() / "piso.prn").string()};
+  if (umaTransacao) piso.insert(piso.begin() + 1, "--uma-transacao");
   std::vector<double> tempos, pisos;
   for (auto _ : state) {
     try {
@@ -234,11 +237,71 @@ void BM_RecibosAtrasDeEscritor(benchmark::State& state) {
   state.counters["falhas"] = static_cast<double>(falhas);
 }
 
+// How many file operations reach the store file and its journal (and PDO.MDB) in one
+// receipt, against the floor doing the same reads in one transaction: on a shared folder
+// each one is a round trip to the file server. A store folder of its own, with the
+// station warm (the store's rows made, SQLite's descriptions kept); with range(0) 1, a
+// PDO.MDB beside the store holds the quote.
+long OperacoesNaLoja(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
+                     const fs::path& pasta, const fs::path& prefixo) {
+  const fs::path contagem = pasta / "operacoes.txt";
+  fs::remove(contagem);
+  std::vector<std::string> env = ambiente;
+  env.push_back(std::string("LD_PRELOAD=") + ZARVO_CONTAR_OPERACOES_SO);
+  env.push_back("ZARVO_CONTAR_CAMINHO=" + prefixo.string());
+  env.push_back("ZARVO_CONTAR_OPERACOES=" + contagem.string());
+  CpuDoProcesso(argumentos, env, pasta);
+  const std::string linhas = fs::exists(contagem) ? Ler(contagem) : std::string();
+  return static_cast<long>(std::count(linhas.begin(), linhas.end(), '\n'));
+}
+
+void BM_OperacoesNaLoja(benchmark::State& state) {
+  const bool comPdo = state.range(0) != 0;
+  Loja* loja = nullptr;
+  try {
+    loja = &Loja::Instancia();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const fs::path pasta = loja->Pasta() / (comPdo ? "loja-com-pdo" : "loja");
+  fs::create_directories(pasta);
+  fs::copy_file(loja->Base(), pasta / "ZARVO.MDB", fs::copy_options::overwrite_existing);
+  std::vector<std::string> piso = {ZARVO_PISO, "--uma-transacao", (pasta / "ZARVO.MDB").string(),
+                                   std::to_string(kOrcamentoDemo),
+                                   loja->Recibo(kOrcamentoDemo).string(), (loja->Pasta() / "piso.prn").string()};
+  if (comPdo) {
+    fs::copy_file(loja->Base(), pasta / "PDO.MDB", fs::copy_options::overwrite_existing);
+    piso.push_back((pasta / "PDO.MDB").string());
+  }
+  const std::vector<std::string> trabalho = {ZARVO_PROGRAMA,
+                                             (pasta / "ZARVO.MDB").string() + ";" + std::to_string(kOrcamentoDemo) + ";1;"};
+  long noTrabalho = 0, noPiso = 0;
+  try {
+    CpuDoProcesso(trabalho, loja->Ambiente(), loja->Pasta());  // the station warm for this store
+    for (auto _ : state) {
+      noTrabalho = OperacoesNaLoja(trabalho, loja->Ambiente(), loja->Pasta(), pasta / "");
+      noPiso = OperacoesNaLoja(piso, {}, loja->Pasta(), pasta / "");
+      state.SetIterationTime(static_cast<double>(noTrabalho) / 1000.0);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  state.counters["trabalho"] = static_cast<double>(noTrabalho);
+  state.counters["piso"] = static_cast<double>(noPiso);
+  state.counters["razao"] = noPiso > 0 ? static_cast<double>(noTrabalho) / static_cast<double>(noPiso) : 0;
+}
+
+BENCHMARK(BM_OperacoesNaLoja)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3);
+
 BENCHMARK(BM_RecibosAtrasDeEscritor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(BM_ProcessoInteiro)
-    ->Arg(kOrcamentoDemo)
-    ->Arg(kOrcamentoLongo)
+    ->Args({kOrcamentoDemo, 0})
+    ->Args({kOrcamentoLongo, 0})
+    ->Args({kOrcamentoDemo, 1})
+    ->Args({kOrcamentoLongo, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

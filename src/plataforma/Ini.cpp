@@ -186,9 +186,15 @@ struct Escrita {
 };
 
 // The writes of the current thread's LoteDeGravacao, by file name in the order first
-// written; empty outside one.
+// written, with whether the file could be written when first asked (asked once per
+// file: on a shared folder each look is a round trip); empty outside one.
+struct ArquivoPendente {
+  std::string nome;
+  std::vector<Escrita> escritas;
+  bool gravavel = false;
+};
 struct Pendentes {
-  std::vector<std::pair<std::string, std::vector<Escrita>>> porArquivo;
+  std::vector<ArquivoPendente> porArquivo;
   int abertos = 0;
 };
 thread_local std::optional<Pendentes> pendentes;
@@ -267,8 +273,8 @@ bool LoteDeGravacao::Concluir() {
   const Pendentes meus = std::move(*pendentes);
   pendentes.reset();
   const FimDaGravacao fim;
-  for (const auto& [arquivo, escritas] : meus.porArquivo)
-    if (!AplicarNoArquivo(arquivo, escritas)) resultado_ = false;
+  for (const ArquivoPendente& p : meus.porArquivo)
+    if (!AplicarNoArquivo(p.nome, p.escritas)) resultado_ = false;
   return resultado_;
 }
 
@@ -286,10 +292,11 @@ bool GravarPerfil(std::string_view secao, std::string_view chave, std::string_vi
   if (!pendentes) return AplicarNoArquivo(arquivo, {std::move(escrita)});
   // In a batch the write waits for its end; the answer is what the file allows now.
   auto& lista = pendentes->porArquivo;
-  auto it = std::find_if(lista.begin(), lista.end(), [&](const auto& p) { return p.first == arquivo; });
-  if (it == lista.end()) it = lista.insert(lista.end(), {std::string(arquivo), {}});
-  it->second.push_back(std::move(escrita));
-  return !ArquivoSomenteLeitura(CaminhoPerfil(arquivo));
+  auto it = std::find_if(lista.begin(), lista.end(), [&](const auto& p) { return p.nome == arquivo; });
+  if (it == lista.end())
+    it = lista.insert(lista.end(), {std::string(arquivo), {}, !ArquivoSomenteLeitura(CaminhoPerfil(arquivo))});
+  it->escritas.push_back(std::move(escrita));
+  return it->gravavel;
 }
 
 bool ChaveNoPerfil(std::string_view secao, std::string_view chave, std::string_view arquivo) {

@@ -6,11 +6,14 @@
 namespace plataforma {
 
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
-  AntesDeEsperar();  // a print server or a device may keep the program waiting
+  // A file or a preview is opened without waiting for anything (a file is written when
+  // the job is concluded, a device opened without blocking): what the job holds stays
+  // held. A print server may keep the program waiting.
   if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
     return AbrirImpressaoArquivo(impressora.substr(kPrefixoArquivo.size()));
   if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
     return AbrirImpressaoVisualizacao(impressora.substr(kPrefixoVisualizar.size()), tipo);
+  AntesDeEsperar();
   return AbrirImpressaoCups(impressora, documento, tipo);
 }
 

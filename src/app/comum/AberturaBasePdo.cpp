@@ -35,7 +35,9 @@ void Func_Abrir_Base_PDO() {
   try {
     // The path is written into the queries' external reference, where "]" would end it.
     if (plataforma::InStr(CaminhoBasePDO(), "]") != 0) plataforma::Lancar(52);
-    motor::OpenDatabase(CaminhoBasePDO(), false, false, Func_Conexao_Senha_Base())->Close();
+    // Opened where the quote's queries reach it, so that it is opened once.
+    if (!BasePrincipal()) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
+    BasePrincipal()->AnexarExterna(CaminhoBasePDO());
     BasePDOAtiva() = true;
   } catch (const plataforma::ErroNumerado& e) {
     plataforma::MsgBox("Ocorreu o erro" + NumeroComSinal(e.Numero()) + " e a base de dados " + CaminhoBasePDO() +

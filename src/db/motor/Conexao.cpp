@@ -79,12 +79,15 @@ bool EhArquivoAccess(const std::string& caminho) {
 // takes an empty file for an empty database and would make it one on the first write).
 // A path that cannot be looked at is named by the system's reason: missing, no
 // permission, or a disk or network error.
-void VerificarArquivoDeBase(const std::string& caminho) {
+// `st`: what is known of the path already, or null to look.
+struct stat VerificarArquivoDeBase(const std::string& caminho, const struct stat* conhecido = nullptr) {
   if (caminho.empty()) LancarJet(jet::ArquivoNaoEncontrado, {caminho});
   struct stat st {};
-  if (::stat(caminho.c_str(), &st) != 0) LancarErroDoSistema(errno, caminho);
+  if (conhecido) st = *conhecido;
+  else if (::stat(caminho.c_str(), &st) != 0) LancarErroDoSistema(errno, caminho);
   if (S_ISDIR(st.st_mode)) LancarJet(jet::CaminhoInvalido, {caminho});
   if (S_ISREG(st.st_mode) && st.st_size == 0) LancarJet(jet::FormatoNaoReconhecido, {caminho});
+  return st;
 }
 
 // A file SQLite did not take for a database: a store's Access file that was copied over
@@ -153,7 +156,7 @@ void Conexao::Registrar(const std::shared_ptr<ImplRecordsetBase>& rs) {
   recordsets_.push_back(rs);
 }
 
-void Conexao::Configurar(bool exclusivo) {
+void Conexao::Configurar(bool exclusivo, bool ler) {
   RegistrarConexao(this);
   sqlite3* db = db_.get();
   espera_.limiteMs = EsperaBloqueioMs();
@@ -164,6 +167,17 @@ void Conexao::Configurar(bool exclusivo) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   RegistrarFuncoesJet(db, this);
   RegistrarModuloVinculos(db, this);
+  // A job's reads share one read transaction: the first look at the file (SQLite reads
+  // its schema) is its beginning, rather than two transactions of their own before it.
+  if (ler && !exclusivo) {
+    ComecarLeitura();
+    // The read transaction is taken before the schema is read (compiling the statement
+    // below reads it), which would otherwise be a transaction of its own.
+    if (leituraAberta_) {
+      const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) Falhar(rc, Contexto::Abrir, nome_);
+    }
+  }
   Stmt st;
   sqlite3_stmt* bruto = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &bruto, nullptr);
@@ -182,9 +196,9 @@ void Conexao::Configurar(bool exclusivo) {
 }
 
 std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
-                                        std::string_view connect) {
+                                        std::string_view connect, const struct stat* conhecido) {
   std::string caminho(nome);
-  VerificarArquivoDeBase(caminho);
+  const struct stat st = VerificarArquivoDeBase(caminho, conhecido);
   std::shared_ptr<Conexao> c(new Conexao());
   c->nome_ = caminho;
   c->connect_ = std::string(connect);
@@ -210,18 +224,16 @@ std::shared_ptr<Conexao> Conexao::Abrir(std::string_view nome, bool exclusivo, b
     LancarJet(jet::SemPermissao, {caminho});
   }
   try {
-    c->Configurar(exclusivo);
+    c->Configurar(exclusivo, true);
   } catch (const plataforma::ErroNumerado& falha) {
     ExplicarArquivoNaoReconhecido(falha, caminho);
     throw;
   }
-  c->Identificar();
+  c->Identificar(st);
   return c;
 }
 
-void Conexao::Identificar() {
-  struct stat st {};
-  if (::stat(nome_.c_str(), &st) != 0) return;
+void Conexao::Identificar(const struct stat& st) {
   dispositivo_ = st.st_dev;
   inode_ = st.st_ino;
   ArquivoAberto({dispositivo_, inode_});
@@ -251,10 +263,11 @@ std::shared_ptr<Conexao> Conexao::Criar(std::string_view nome) {
     c->db_.reset();
     LancarJet(jet::CaminhoInvalido, {caminho});
   }
-  c->Configurar(false);
+  c->Configurar(false, false);
   // Writes the header so that the new file is a database for every tool at once.
   c->Executar("PRAGMA user_version=0; CREATE TABLE motor_criado(x); DROP TABLE motor_criado");
-  c->Identificar();
+  struct stat criado {};
+  if (::stat(caminho.c_str(), &criado) == 0) c->Identificar(criado);
   return c;
 }
 

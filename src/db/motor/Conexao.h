@@ -4,6 +4,8 @@
 // recordsets that closing the database must close.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <functional>
 #include <map>
@@ -101,8 +103,10 @@ class StmtGuardado {
 
 class Conexao : public std::enable_shared_from_this<Conexao> {
  public:
+  // `st`, when given, is what the caller has just learnt of the file by its path: the
+  // open does not ask again.
   static std::shared_ptr<Conexao> Abrir(std::string_view nome, bool exclusivo, bool somenteLeitura,
-                                        std::string_view connect);
+                                        std::string_view connect, const struct stat* st = nullptr);
   static std::shared_ptr<Conexao> Criar(std::string_view nome);
   ~Conexao();
   Conexao(const Conexao&) = delete;
@@ -206,7 +210,9 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
 
  private:
   Conexao() = default;
-  void Configurar(bool exclusivo);
+  // `ler`: the connection is being opened for reading, and a job's read transaction
+  // (LeituraAgrupada) may begin with its first look at the file.
+  void Configurar(bool exclusivo, bool ler);
   // No transaction is open and the file may be written: the next one can take its
   // write lock at once.
   bool PodeTrancarAntes() const;
@@ -245,7 +251,7 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   // The main file's identity, under which its tables are shared with the process's
   // other connections to it (CatalogoCompartilhado.h); zero once closed.
   unsigned long long dispositivo_ = 0, inode_ = 0;
-  void Identificar();
+  void Identificar(const struct stat& st);
   std::map<std::string, bool> catalogoExiste_;
   std::map<std::string, long long> versoesEsquema_;  // schema -> schema_version read
   std::map<std::string, Stmt> lerVersao_;            // schema -> its prepared PRAGMA

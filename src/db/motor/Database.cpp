@@ -22,6 +22,7 @@ struct Compartilhadas {
   std::mutex trava;
   int guardas = 0;
   std::map<std::tuple<unsigned long long, unsigned long long, bool>, std::weak_ptr<interno::Conexao>> abertas;
+  std::map<std::pair<std::string, bool>, std::weak_ptr<interno::Conexao>> porNome;  // by path as given
 };
 
 Compartilhadas& Registro() { return plataforma::Permanente<Compartilhadas>(); }
@@ -45,7 +46,10 @@ ConexoesCompartilhadas::ConexoesCompartilhadas() {
 ConexoesCompartilhadas::~ConexoesCompartilhadas() {
   Compartilhadas& r = Registro();
   const std::lock_guard<std::mutex> guarda(r.trava);
-  if (--r.guardas == 0) r.abertas.clear();
+  if (--r.guardas == 0) {
+    r.abertas.clear();
+    r.porNome.clear();
+  }
 }
 
 const std::string& Database::Name() const { return conexao_->Nome(); }
@@ -86,6 +90,13 @@ void Database::Close() {
   });
 }
 
+void Database::AnexarExterna(std::string_view caminho) {
+  Proteger([&] {
+    std::shared_ptr<void> uso;
+    conexao_->Anexar(std::string(caminho), uso);
+  });
+}
+
 std::string Database::TraduzirSql(std::string_view sql) const {
   return Proteger<std::string>([&] { return interno::Traduzir(*conexao_, sql); });
 }
@@ -96,18 +107,29 @@ std::unique_ptr<Database> OpenDatabase(std::string_view nome, bool exclusivo, bo
     Compartilhadas& r = Registro();
     std::unique_lock<std::mutex> guarda(r.trava);
     const bool compartilhar = r.guardas > 0 && !exclusivo;
-    struct stat st {};
     const std::string caminho(nome);
-    if (compartilhar && ::stat(caminho.c_str(), &st) == 0) {
+    // The same name opened again within the job is the connection already open, without
+    // asking the file system (on a shared folder, a round trip) what file it names.
+    if (compartilhar) {
+      if (auto it = r.porNome.find({caminho, somenteLeitura}); it != r.porNome.end())
+        if (auto aberta = it->second.lock(); aberta && aberta->Aberta()) return std::make_unique<Database>(aberta);
+    }
+    struct stat st {};
+    const bool olhado = compartilhar && ::stat(caminho.c_str(), &st) == 0;
+    if (olhado) {
       const auto chave = std::make_tuple(static_cast<unsigned long long>(st.st_dev),
                                          static_cast<unsigned long long>(st.st_ino), somenteLeitura);
-      if (auto aberta = r.abertas[chave].lock(); aberta && aberta->Aberta()) return std::make_unique<Database>(aberta);
+      if (auto aberta = r.abertas[chave].lock(); aberta && aberta->Aberta()) {
+        r.porNome[{caminho, somenteLeitura}] = aberta;
+        return std::make_unique<Database>(aberta);
+      }
     }
     guarda.unlock();
-    auto conexao = interno::Conexao::Abrir(nome, exclusivo, somenteLeitura, connect);
+    auto conexao = interno::Conexao::Abrir(nome, exclusivo, somenteLeitura, connect, olhado ? &st : nullptr);
     if (compartilhar) {
       guarda.lock();
       r.abertas[std::make_tuple(conexao->Dispositivo(), conexao->Inode(), somenteLeitura)] = conexao;
+      r.porNome[{caminho, somenteLeitura}] = conexao;
     }
     return std::make_unique<Database>(std::move(conexao));
   });

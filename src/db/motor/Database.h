@@ -95,6 +95,12 @@ class Database {
 
   void Close();
 
+  // Opens the database file `caminho` for this connection's statements, as an external
+  // reference to it ("[MS Access;DATABASE=…].TABLE") does, and keeps it open for them: a
+  // file that cannot be opened fails here as OpenDatabase would (3024, 3051, 3343, …),
+  // without a connection of its own to open and close.
+  void AnexarExterna(std::string_view caminho);
+
   // The Jet statement as the engine sends it to SQLite (for diagnostics and tests).
   std::string TraduzirSql(std::string_view sql) const;
 
