@@ -5,12 +5,19 @@
 // version, a view whose table changed), and a damaged or missing cache file is no cache.
 // "Another process" is this one after forgetting what it has in memory.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fixtures/ProcessoMorto.h"
 #include "db/motor/Motor.h"
 #include "db/motor/catalogo/CatalogoCompartilhado.h"
 #include "db/motor/catalogo/CatalogoGuardado.h"
@@ -178,6 +185,164 @@ TEST_F(CatalogoGuardado, SemPastaDeCacheUtilizavelTudoFuncionaSemCache) {
   VariavelDeAmbiente outra("ZARVO_PASTA_CACHE", (bloqueio / "zarvo").string());
   EXPECT_EQ(ComoNovoProcesso(tabelas_), certo);
   EXPECT_EQ(ComoNovoProcesso(tabelas_), certo);
+}
+
+}  // namespace
+
+namespace {
+
+// The fingerprint of a table's rows in sqlite_master, as the engine makes it.
+motor::interno::ImpressaoDigital DigitalDaTabela(const std::string& arquivo, const std::string& tabela) {
+  motor::interno::ImpressaoDigital d;
+  sqlite3* db = nullptr;
+  sqlite3_open(arquivo.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
+                     -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, tabela.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 3; ++c) d.Somar(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    if (sqlite3_column_type(st, 3) == SQLITE_NULL) d.SomarNulo();
+    else d.Somar(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return d;
+}
+
+// An entry answers only for the very text it was made from: a description kept under the
+// same fingerprint from another text (a crafted store can be made to share another's)
+// is not taken for the table, which is described afresh.
+TEST_F(CatalogoGuardado, UmaEntradaSoRespondePeloTextoDeQueFoiFeita) {
+  const std::string certo = ComoNovoProcesso(tabelas_);
+  motor::interno::EsquecerCatalogoGuardado();
+  for (const std::string tabela : {"clientes", "itens", "PRODUTOS"}) {
+    motor::interno::ImpressaoDigital outra = DigitalDaTabela(caminho_, tabela);
+    ASSERT_FALSE(outra.texto.empty()) << tabela;
+    outra.texto = "CREATE TABLE " + tabela + " (intrusa TEXT)";
+    auto falsa = std::make_shared<motor::interno::EsquemaSqlite>();
+    motor::interno::ColunaSqlite intrusa;
+    intrusa.nome = "intrusa";
+    intrusa.declarado = "TEXT";
+    falsa->colunas.push_back(intrusa);
+    motor::interno::GuardarEsquema(outra, falsa);
+  }
+  motor::interno::GravarCatalogoGuardado();
+  EXPECT_EQ(ComoNovoProcesso(tabelas_), certo);
+}
+
+// The cache is used only from a folder of the user's that nobody else may write, and a
+// regular file of the user's of a size the format allows; anything else is no cache, one
+// line on the error output says why, the tables are described as without a cache, and
+// nothing of what is there is changed (not even a folder's permissions).
+TEST_F(CatalogoGuardado, PastaOuArquivoQueNaoSaoSoDoUsuarioNaoSaoUsados) {
+  const std::string certo = ComoNovoProcesso(tabelas_);
+  const std::string bom = testes::LerBytes(Arquivo());
+  const fs::path raiz = cache_.Caminho() / "outros";
+  fs::create_directory(raiz);
+  const bool root = ::geteuid() == 0;
+  struct Caso {
+    const char* nome;
+    std::function<fs::path()> preparar;  // the folder to use
+    const char* motivo;
+    bool precisaRoot = false;
+  };
+  const Caso casos[] = {
+      {"pasta que todos gravam",
+       [&] {
+         const fs::path p = raiz / "compartilhada";
+         fs::create_directory(p);
+         fs::permissions(p, fs::perms::all | fs::perms::sticky_bit);
+         testes::GravarBytes(p / "catalogo-sqlite", bom);
+         return p;
+       },
+       "pode ser alterada por outros usuários"},
+      {"pasta de outro usuário",
+       [&] {
+         const fs::path p = raiz / "alheia";
+         fs::create_directory(p);
+         fs::permissions(p, fs::perms::owner_all);
+         testes::GravarBytes(p / "catalogo-sqlite", bom);
+         (void)!::chown(p.c_str(), 12345, 12345);
+         return p;
+       },
+       "pertence a outro usuário", true},
+      {"arquivo de outro usuário",
+       [&] {
+         const fs::path p = raiz / "minha";
+         fs::create_directory(p);
+         fs::permissions(p, fs::perms::owner_all);
+         testes::GravarBytes(p / "catalogo-sqlite", bom);
+         (void)!::chown((p / "catalogo-sqlite").c_str(), 12345, 12345);
+         return p;
+       },
+       "pertence a outro usuário", true},
+      {"não é uma pasta",
+       [&] {
+         const fs::path p = raiz / "arquivo-comum";
+         testes::GravarBytes(p, "x");
+         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         return p;
+       },
+       "não é uma pasta"},
+      {"ligação no lugar do arquivo",
+       [&] {
+         const fs::path p = raiz / "com-ligacao";
+         fs::create_directory(p);
+         fs::permissions(p, fs::perms::owner_all);
+         testes::GravarBytes(raiz / "grande", "");
+         fs::resize_file(raiz / "grande", 3ull << 30);  // sparse
+         fs::create_symlink(raiz / "grande", p / "catalogo-sqlite");
+         return p;
+       },
+       "não é um arquivo comum"},
+      {"arquivo grande demais",
+       [&] {
+         const fs::path p = raiz / "com-grande";
+         fs::create_directory(p);
+         fs::permissions(p, fs::perms::owner_all);
+         testes::GravarBytes(p / "catalogo-sqlite", "");
+         fs::resize_file(p / "catalogo-sqlite", 3ull << 30);
+         return p;
+       },
+       "grande demais"},
+      {"caminho relativo", [&] { return fs::path("relativo/zarvo"); }, "não é um caminho absoluto"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.precisaRoot && !root) continue;
+    const fs::path pasta = c.preparar();
+    struct stat antes {};
+    ::lstat(pasta.c_str(), &antes);
+    VariavelDeAmbiente outra("ZARVO_PASTA_CACHE", pasta.string());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ComoNovoProcesso(tabelas_), certo);
+    const std::string erros = testing::internal::GetCapturedStderr();
+    EXPECT_NE(erros.find("o catálogo guardado na estação não é usado"), std::string::npos) << erros;
+    EXPECT_NE(erros.find(c.motivo), std::string::npos) << erros;
+    EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << erros;
+    struct stat depois {};
+    ::lstat(pasta.c_str(), &depois);
+    EXPECT_EQ(antes.st_mode, depois.st_mode);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "relativo"));
+  }
+}
+
+// A folder that does not exist yet is made for the user alone; the temporary files of a
+// write killed before its rename are removed by the next write.
+TEST_F(CatalogoGuardado, PastaNovaSoDoUsuarioERestosDeGravacoesMortasRemovidos) {
+  const fs::path nova = cache_.Caminho() / "nova" / "zarvo";
+  VariavelDeAmbiente outra("ZARVO_PASTA_CACHE", nova.string());
+  const std::string certo = ComoNovoProcesso(tabelas_);
+  struct stat st {};
+  ASSERT_EQ(::stat(nova.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  const fs::path resto = nova / (".catalogo-sqlite.catalogo-" + testes::MarcaDe(testes::PidDeProcessoMorto()));
+  testes::GravarBytes(resto, "gravação morta");
+  fs::remove(nova / "catalogo-sqlite");
+  EXPECT_EQ(ComoNovoProcesso(tabelas_), certo);
+  EXPECT_TRUE(fs::exists(nova / "catalogo-sqlite"));
+  EXPECT_FALSE(fs::exists(resto));
 }
 
 }  // namespace

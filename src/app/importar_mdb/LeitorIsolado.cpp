@@ -31,7 +31,6 @@ namespace {
 using canal::Tipo;
 
 constexpr size_t kBloco = 64 * 1024;
-constexpr size_t kMaiorAviso = 200;
 
 // --- the child's side ---
 
@@ -41,10 +40,45 @@ void Enviar(int fd, Tipo tipo, const canal::Escrita& escrita) {
   if (!plataforma::GravarTudo(fd, escrita.Mensagem(tipo))) Sair(4);  // the import is gone
 }
 
+// The child's memory limit, for its signal handler.
+unsigned long long limiteDoFilho = 0;
+
+// The peak of the process's address space in bytes, read with async-signal-safe calls
+// only; 0 when unknown.
+unsigned long long PicoDeMemoria() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char texto[4096];
+  const ssize_t n = ::read(fd, texto, sizeof texto - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  texto[n] = '\0';
+  const char* p = std::strstr(texto, "VmPeak:");
+  if (!p) return 0;
+  unsigned long long kb = 0;
+  for (p += 7; *p == ' ' || *p == '\t'; ++p) {
+  }
+  for (; *p >= '0' && *p <= '9'; ++p) kb = kb * 10 + static_cast<unsigned>(*p - '0');
+  return kb * 1024;
+}
+
+// The library gives up by aborting (or by touching memory it did not get) when an
+// allocation fails: a child that dies so near its limit ran out of memory, and says so
+// with its exit code rather than by the signal.
+void AoMorrer(int sinal) {
+  if (limiteDoFilho > 0 && PicoDeMemoria() >= limiteDoFilho / 2) ::_exit(3);
+  ::raise(sinal);  // the handler was reset: the child ends by the signal
+}
+
 void LimitarMemoria(unsigned long long bytes) {
 #ifndef ZARVO_SANITIZADO
   const rlimit limite{bytes, bytes};
   ::setrlimit(RLIMIT_AS, &limite);
+  limiteDoFilho = bytes;
+  struct sigaction acao {};
+  acao.sa_handler = AoMorrer;
+  acao.sa_flags = SA_RESETHAND;
+  for (const int sinal : {SIGABRT, SIGSEGV, SIGBUS}) ::sigaction(sinal, &acao, nullptr);
 #else
   (void)bytes;
 #endif
@@ -140,17 +174,6 @@ void LeitorIsolado::Encerrar() noexcept {
   filho_ = -1;
 }
 
-void LeitorIsolado::GuardarAvisos(std::string_view bytes) {
-  avisosParciais_.append(bytes);
-  size_t fim;
-  while ((fim = avisosParciais_.find('\n')) != std::string::npos) {
-    if (avisos_++ == 0) primeiroAviso_ = avisosParciais_.substr(0, std::min(fim, kMaiorAviso));
-    avisosParciais_.erase(0, fim + 1);
-  }
-  // A warning without its end still counts once it is long.
-  if (avisosParciais_.size() > kBloco) avisosParciais_.clear();
-}
-
 void LeitorIsolado::Esperar(size_t n) {
   using Relogio = std::chrono::steady_clock;
   auto ultimoDado = Relogio::now();
@@ -171,7 +194,7 @@ void LeitorIsolado::Esperar(size_t n) {
     if (quantos == 2 && (fds[1].revents & (POLLIN | POLLHUP))) {
       const ssize_t lidos = ::read(erros_.fd(), bloco, sizeof bloco);
       if (lidos > 0) {
-        GuardarAvisos(std::string_view(bloco, static_cast<size_t>(lidos)));
+        avisos_.Receber(std::string_view(bloco, static_cast<size_t>(lidos)));
       } else if (lidos == 0) {
         erros_.Fechar();
       }
@@ -218,7 +241,8 @@ void LeitorIsolado::Danificado() {
       if (WIFSIGNALED(estado)) {
         motivo = "o leitor do Access parou com o sinal " + std::to_string(WTERMSIG(estado));
       } else if (WIFEXITED(estado) && WEXITSTATUS(estado) == 3) {
-        motivo = "a leitura passou do limite de memória";
+        motivo = "a leitura precisou de mais memória que o limite de " +
+                 std::to_string(limites_.memoriaBytes >> 20) + " MB";
       } else {
         motivo = "o leitor do Access parou no meio da leitura";
       }
@@ -266,8 +290,9 @@ void LeitorIsolado::Concluir() {
     char bloco[kBloco];
     const ssize_t lidos = ::read(erros_.fd(), bloco, sizeof bloco);
     if (lidos <= 0) break;
-    GuardarAvisos(std::string_view(bloco, static_cast<size_t>(lidos)));
+    avisos_.Receber(std::string_view(bloco, static_cast<size_t>(lidos)));
   }
+  avisos_.Concluir();
   if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
     throw FalhaImportacao("o arquivo '" + caminho_ + "' está danificado (o leitor do Access não terminou bem)");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/importar_mdb/ContagemAvisos.h"
 #include "app/importar_mdb/LeitorMdb.h"
 #include "plataforma/Descritor.h"
 
@@ -43,15 +44,14 @@ class LeitorIsolado {
   // did not end well.
   void Concluir();
   // How many lines of warnings the library wrote, and the first of them.
-  unsigned long Avisos() const { return avisos_; }
-  const std::string& PrimeiroAviso() const { return primeiroAviso_; }
+  unsigned long Avisos() const { return avisos_.Quantos(); }
+  const std::string& PrimeiroAviso() const { return avisos_.Primeiro(); }
 
  private:
   // The next message from the child: its type and bytes.
   char Receber(std::string& dados);
   // Fills the buffer with at least `n` bytes, draining the warnings meanwhile.
   void Esperar(size_t n);
-  void GuardarAvisos(std::string_view bytes);
   [[noreturn]] void Danificado();
   void Encerrar() noexcept;
 
@@ -62,9 +62,7 @@ class LeitorIsolado {
   plataforma::Descritor erros_;
   std::string buffer_;  // bytes from the child; those before inicio_ are read
   size_t inicio_ = 0;
-  std::string avisosParciais_;
-  unsigned long avisos_ = 0;
-  std::string primeiroAviso_;
+  ContagemAvisos avisos_;
   std::string versao_;
   std::vector<std::string> tabelas_;
 };

@@ -1,6 +1,7 @@
 // importar-mdb: converts the Access file of a store moving from Windows (Jet 3, Jet 4 or
 // ACE) into a store database of the engine, tables, indexes and rows, every table's
 // row count checked. A failure leaves no destination behind.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -44,7 +45,7 @@ constexpr std::string_view kUso =
     "  importar-mdb /mnt/windows/ZARVO.MDB /srv/loja/ZARVO.MDB\n"
     "\n"
     "Saída: 0 importado; 1 a importação falhou (a mensagem diz o motivo, DESTINO fica\n"
-    "como estava); 2 uso errado.\n";
+    "como estava); 2 uso errado (também ORIGEM e DESTINO sendo o mesmo arquivo).\n";
 
 struct UsoErrado {
   std::string motivo;
@@ -79,6 +80,15 @@ Pedido LerLinhaDeComando(int argc, char** argv) {
   return pedido;
 }
 
+// The source and the destination name one file (the same name, or two names of it
+// through a link): the converted store would replace the Access file that the store's
+// other stations may still be using.
+bool MesmoArquivo(const std::string& origem, const std::string& destino) {
+  struct stat a {}, b {};
+  if (::stat(origem.c_str(), &a) != 0 || ::stat(destino.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // One line per table on a terminal, rewritten while its rows are copied.
 void MostrarProgresso(const importar_mdb::Progresso& p) {
   std::cerr << "\r[" << p.posicao << "/" << p.total << "] " << p.tabela << ": " << p.linhas << " de "
@@ -99,6 +109,12 @@ int main(int argc, char** argv) {
   if (pedido.ajuda) {
     std::cout << kUso;
     return kSaidaOk;
+  }
+  if (MesmoArquivo(pedido.importacao.origem, pedido.importacao.destino)) {
+    std::cerr << "importar-mdb: ORIGEM e DESTINO são o mesmo arquivo (" << pedido.importacao.destino
+              << "): a importação apagaria o arquivo do Access, que outras estações podem estar usando. "
+                 "Escolha outro DESTINO.\nO arquivo ficou como estava.\n";
+    return kSaidaUsoErrado;
   }
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::error_code erro;

@@ -357,5 +357,6 @@ std::vector<std::string> Listar(std::string* motivo) {
 
 }  // namespace plataforma
 
+ZARVO_VERSAO_MODULO(plataforma::FuncoesCups);
 ZARVO_ENTRADA_MODULO const plataforma::FuncoesCups zarvo_modulo_cups{plataforma::Abrir, plataforma::Consultar,
                                                                       plataforma::Listar};

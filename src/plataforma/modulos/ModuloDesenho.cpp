@@ -255,5 +255,6 @@ std::unique_ptr<SuperficiePdf> CriarSuperficie(double largura, double altura, st
 
 }  // namespace plataforma
 
+ZARVO_VERSAO_MODULO(plataforma::FuncoesDesenho);
 ZARVO_ENTRADA_MODULO const plataforma::FuncoesDesenho zarvo_modulo_desenho{
     plataforma::MedirPagina, plataforma::DesenharPdf, plataforma::DesenharPng, plataforma::CriarSuperficie};

@@ -300,4 +300,5 @@ std::unique_ptr<Interface> Criar() {
 
 }  // namespace plataforma
 
+ZARVO_VERSAO_MODULO(plataforma::FuncoesGtk);
 ZARVO_ENTRADA_MODULO const plataforma::FuncoesGtk zarvo_modulo_gtk{plataforma::Criar};

@@ -60,6 +60,26 @@ TEST_F(ComandoImportar, RestosDeImportacaoMortaSaoRemovidos) {
   EXPECT_EQ(nomes, (std::vector<std::string>{vivo, "ZARVO.MDB"}));
 }
 
+// The converted store never replaces its own source: the same name, a symbolic link to
+// it or another hard link of it as destination is refused, the Access file untouched.
+TEST_F(ComandoImportar, OrigemEDestinoOMesmoArquivoSaoRecusados) {
+  const fs::path origem = rascunho / "saida" / "LOJA.MDB";
+  fs::copy_file(testes::ArquivoMdb("jet4-com-senha.mdb"), origem);
+  const std::string original = testes::LerBytesMdb(origem);
+  fs::create_symlink(origem, rascunho / "saida" / "ligacao.mdb");
+  fs::create_hard_link(origem, rascunho / "saida" / "outro-nome.mdb");
+  for (const std::string& destino : {origem.string(), (rascunho / "saida" / "ligacao.mdb").string(),
+                                    (rascunho / "saida" / "outro-nome.mdb").string(),
+                                    (rascunho / "saida" / "." / "LOJA.MDB").string()}) {
+    SCOPED_TRACE(destino);
+    const auto e = ExecutarImportar({"--substituir", origem.string(), destino}, rascunho.Caminho());
+    EXPECT_EQ(e.status, 2) << e.erros;
+    EXPECT_NE(e.erros.find("ORIGEM e DESTINO são o mesmo arquivo"), std::string::npos) << e.erros;
+    EXPECT_TRUE(testes::LerBytesMdb(origem) == original);
+  }
+  EXPECT_TRUE(fs::is_symlink(rascunho / "saida" / "ligacao.mdb"));
+}
+
 TEST_F(ComandoImportar, UsoEAjuda) {
   auto e = ExecutarImportar({"--help"}, rascunho.Caminho());
   EXPECT_EQ(e.status, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AcessoTeste.h"
+#include "app/importar_mdb/ContagemAvisos.h"
 #include "app/importar_mdb/FalhaImportacao.h"
 #include "app/importar_mdb/Importacao.h"
 #include "db/motor/Motor.h"
@@ -217,12 +218,67 @@ TEST_F(Importacao, ArquivoDanificadoFalhaSemTravarESemDeixarNada) {
   }
 }
 
+// A reader that runs out of the memory it is allowed says so, as a damaged file does,
+// rather than naming the signal the library died by.
+TEST_F(Importacao, LeitorSemMemoriaDizQuePrecisouDeMaisMemoria) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs the address space: no limit applies";
+#endif
+  importar_mdb::PedidoImportacao pedido;
+  pedido.origem = testes::ArquivoMdb("jet4-tipos.mdb");
+  pedido.destino = (pasta / "ZARVO.MDB").string();
+  pedido.limites.memoriaBytes = 1 << 20;
+  try {
+    importar_mdb::Importar(pedido);
+    ADD_FAILURE() << "a leitura coube em 1 MB";
+  } catch (const importar_mdb::FalhaImportacao& e) {
+    const std::string texto = e.what();
+    EXPECT_NE(texto.find("está danificado (a leitura precisou de mais memória que o limite de 1 MB)"), std::string::npos)
+        << texto;
+  }
+  EXPECT_FALSE(std::filesystem::exists(pedido.destino));
+}
+
 TEST_F(Importacao, PaginaDeCodigoDoJet3DadaNoAmbiente) {
   // 0x87 0xC6 are ç and ã in CP850, other letters in CP1252.
   const auto jet3 = testes::CopiaAlterada(pasta, "jet3-tipos.mdb", "hijklmnop", "Promo\x87\xc6o!");
   testes::VariavelDeAmbiente pagina("MDB_JET3_CHARSET", "CP850");
   auto base = Importar(jet3.string());
   EXPECT_EQ(Coluna(*base, "SELECT B FROM Table1 WHERE A = 'abcdefg'"), std::vector<std::string>{"Promoção!"});
+}
+
+// The library's warning lines are counted as they come, in blocks cut anywhere, however
+// many and however long: a flood of short lines or one line of megabytes is counted in one
+// pass, and only the first warning's first characters are kept.
+TEST(ContagemAvisos, ContaAsLinhasEmQualquerCorteEGuardaOComecoDaPrimeira) {
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    unsigned long linhas;
+    std::string primeiro;
+  };
+  const std::string longa(2 << 20, 'w');
+  std::string curtas;
+  for (int i = 0; i < 2000000; ++i) curtas += "a\n";
+  const Caso casos[] = {
+      {"nenhum", "", 0, ""},
+      {"dois", "primeiro aviso\nsegundo\n", 2, "primeiro aviso"},
+      {"sem a última quebra", "um\ndois", 2, "um"},
+      {"vazias", "\n\n\n", 3, ""},
+      {"dois milhões de linhas curtas", curtas, 2000000, "a"},
+      {"uma linha de 2 MB", longa + "\nfim\n", 2, longa.substr(0, importar_mdb::ContagemAvisos::kMaiorAviso)},
+  };
+  for (const Caso& c : casos) {
+    for (const size_t bloco : {size_t{1}, size_t{7}, size_t{65536}}) {
+      if (bloco == 1 && c.texto.size() > 100000) continue;
+      SCOPED_TRACE(std::string(c.nome) + " em blocos de " + std::to_string(bloco));
+      importar_mdb::ContagemAvisos contagem;
+      for (size_t i = 0; i < c.texto.size(); i += bloco) contagem.Receber(std::string_view(c.texto).substr(i, bloco));
+      contagem.Concluir();
+      EXPECT_EQ(contagem.Quantos(), c.linhas);
+      EXPECT_EQ(contagem.Primeiro(), c.primeiro);
+    }
+  }
 }
 
 }  // namespace

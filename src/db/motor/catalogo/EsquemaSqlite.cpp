@@ -44,6 +44,7 @@ bool LerContagem(std::string_view& e, size_t minimo, uint32_t& n) {
 }  // namespace
 
 void ImpressaoDigital::Somar(std::string_view campo) {
+  GravarTexto(texto, campo);
   Somar8(*this, campo.size() + 1);
   size_t i = 0;
   for (; i + 8 <= campo.size(); i += 8) {
@@ -56,7 +57,10 @@ void ImpressaoDigital::Somar(std::string_view campo) {
   Somar8(*this, resto);
 }
 
-void ImpressaoDigital::SomarNulo() { Somar8(*this, 0); }
+void ImpressaoDigital::SomarNulo() {
+  GravarU32(texto, UINT32_MAX);  // no field is that long
+  Somar8(*this, 0);
+}
 
 namespace {
 

@@ -38,10 +38,14 @@ struct EsquemaSqlite {
   std::vector<IndiceSqlite> indices;
 };
 
-// A 128-bit fingerprint built from fields added one by one; two different sequences of
-// fields give different fingerprints (each field carries its length).
+// What SQLite's description of a table follows from: the fields of the table's rows in
+// sqlite_master, added one by one, kept exactly (`texto`, each field with its length) and
+// summed into a 128-bit fingerprint that finds a kept entry fast. The fingerprint is no
+// proof that two texts are the same (a crafted schema can be made to share another's):
+// an entry answers only for the exact text it was made from.
 struct ImpressaoDigital {
   uint64_t a = 0x9E3779B97F4A7C15ULL, b = 0xC2B2AE3D27D4EB4FULL;
+  std::string texto;
   void Somar(std::string_view campo);
   void SomarNulo();
   bool operator==(const ImpressaoDigital&) const = default;

@@ -3,6 +3,7 @@
 #include "db/motor/servidor/OdbcModulo.h"
 #include "plataforma/Modulos.h"
 
+ZARVO_VERSAO_MODULO(motor::FuncoesOdbc);
 ZARVO_ENTRADA_MODULO const motor::FuncoesOdbc zarvo_modulo_odbc{
     &SQLAllocHandle, &SQLBindParameter, &SQLDescribeCol,   &SQLDisconnect,    &SQLDriverConnect,
     &SQLExecDirect,  &SQLExecute,       &SQLFetch,         &SQLFreeHandle,    &SQLGetData,
