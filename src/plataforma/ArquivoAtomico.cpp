@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "plataforma/Descritor.h"
 #include "plataforma/MarcaProcesso.h"
@@ -219,9 +220,29 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
   pendente.Confirmar();
 
   // The rename itself reaches the disk with the folder's entry.
-  Descritor dir(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Valido()) ::fsync(dir.fd());
+  SincronizarPasta(pasta);
   return true;
+}
+
+bool SincronizarPasta(const std::filesystem::path& pasta) {
+  const Descritor dir(::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.Valido() && ::fsync(dir.fd()) == 0;
+}
+
+bool CriarPastas(const std::filesystem::path& pasta) {
+  std::vector<std::filesystem::path> faltam;
+  for (std::filesystem::path p = pasta; !p.empty() && p != p.root_path() && p != p.parent_path(); p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) break;
+    faltam.push_back(p);
+  }
+  for (auto it = faltam.rbegin(); it != faltam.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return false;
+    // The new folder exists for good only once its parent's entry is on the disk.
+    SincronizarPasta(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+  }
+  struct stat st {};
+  return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace plataforma

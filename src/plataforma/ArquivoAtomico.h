@@ -51,6 +51,16 @@ Destino ResolverDestino(const std::filesystem::path& destino, std::filesystem::p
 bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        Ligacoes ligacoes = Ligacoes::Quaisquer);
 
+// Forces the folder's entries (files renamed into it, made or removed in it) to the
+// disk, so that a power cut cannot take back what a program has reported done. False
+// when the folder cannot be opened or forced (some network file systems cannot).
+bool SincronizarPasta(const std::filesystem::path& pasta);
+
+// Makes the folders of `pasta` that are missing and forces each new one's entry in its
+// parent to the disk, up to the first folder that existed. True when `pasta` is a folder
+// afterwards.
+bool CriarPastas(const std::filesystem::path& pasta);
+
 // A file built whole beside its final name under a provisional one that says which
 // run makes it, ".NAME.TASK-MACHINE-PID" (a number after it when that name is taken), and
 // renamed into place only when it is done. Nothing is created here.

@@ -218,8 +218,7 @@ bool AplicarNoArquivo(std::string_view arquivo, const std::vector<Escrita>& escr
   }
 
   if (NomeSemPasta(arquivo)) {
-    std::error_code ec;
-    std::filesystem::create_directories(PastaWindows(), ec);
+    CriarPastas(PastaWindows());
   }
   const std::filesystem::path caminho = CaminhoPerfil(arquivo);
   std::filesystem::path alvo, pasta;

@@ -196,6 +196,9 @@ void Executar(const Pedido& pedido) {
                                      pedido.base + ": " + motor::TextoJet(motor::jet::BaseJaExiste) + " (" +
                                          plataforma::TextoDoErroSistema(errno) + ")");
     criada->Concluir();
+    // The new name is on the disk before the store is reported made.
+    const std::filesystem::path final(pedido.base);
+    plataforma::SincronizarPasta(final.has_parent_path() ? final.parent_path() : std::filesystem::path("."));
   }
   std::cout << pedido.base << ": " << comandos << (comandos == 1 ? " comando executado" : " comandos executados")
             << " de " << textos.size() << (textos.size() == 1 ? " script.\n" : " scripts.\n");

@@ -259,10 +259,7 @@ std::optional<Efeito> EfeitoNaCopia(const std::vector<Chave>& chaves, const Chav
 }
 
 bool GravarNoArquivo(const Chave& k, const std::string& valor) {
-  if (plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k))) return true;
-  std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(ArquivoDaChave(k)).string()
-            << " (arquivo somente leitura, disco cheio ou pasta que não pôde ser criada).\n";
-  return false;
+  return plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k));
 }
 
 int Definir(const std::string& secao, const std::string& chave, const std::string& valor) {
@@ -294,15 +291,23 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
               << efeito->lido << "\"). Nada foi gravado.\n";
     return kSaidaRecusado;
   }
-  if (!GravarNoArquivo(*achada, valor)) {
-    std::cerr << "zarvo-config: nada mudou.\n";
+  // The key and those its writer changes with it go in one replacement of the file: a
+  // cut between two would leave a pair the writers never make.
+  bool gravou = true;
+  {
+    plataforma::LoteDeGravacao lote;
+    gravou = GravarNoArquivo(*achada, valor);
+    for (const auto& [outra, texto] : efeito->outras) gravou = GravarNoArquivo(*outra, texto) && gravou;
+    gravou = lote.Concluir() && gravou;
+  }
+  if (!gravou) {
+    std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(ArquivoDaChave(*achada)).string()
+              << " (arquivo somente leitura, disco cheio ou pasta que não pôde ser criada). Nada mudou.\n";
     return kSaidaFalha;
   }
   std::cout << "[" << achada->secao << "] " << achada->chave << "=" << valor << "\n";
-  for (const auto& [outra, texto] : efeito->outras) {
-    if (!GravarNoArquivo(*outra, texto)) return kSaidaFalha;
+  for (const auto& [outra, texto] : efeito->outras)
     std::cout << "[" << outra->secao << "] " << outra->chave << "=" << texto << "\n";
-  }
   return kSaidaOk;
 }
 

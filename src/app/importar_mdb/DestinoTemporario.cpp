@@ -78,6 +78,8 @@ void DestinoTemporario::Concluir() {
                           plataforma::TextoDoErroSistema(codigo));
   }
   concluido_ = true;
+  // The new name is on the disk before the import is reported done.
+  plataforma::SincronizarPasta(destino_.has_parent_path() ? destino_.parent_path() : fs::path("."));
 }
 
 }  // namespace importar_mdb

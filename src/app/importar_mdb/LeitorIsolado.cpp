@@ -202,7 +202,10 @@ void LeitorIsolado::Esperar(size_t n) {
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       const ssize_t lidos = ::read(dados_.fd(), bloco, sizeof bloco);
       if (lidos < 0 && errno == EINTR) continue;
-      if (lidos <= 0) Danificado();  // the reader ended before it said everything
+      if (lidos <= 0) {  // the reader ended before it said everything
+        fimDosDados_ = true;
+        Danificado();
+      }
       buffer_.append(bloco, static_cast<size_t>(lidos));
       ultimoDado = Relogio::now();
     }
@@ -234,6 +237,12 @@ void LeitorIsolado::Danificado() {
   pid_t fim = 0;
   if (filho_ > 0) {
     fim = ::waitpid(filho_, &estado, WNOHANG);
+    // A child that closed its end of the pipe is on its way out (its files close before
+    // it can be waited for): a moment more tells how it ended.
+    for (int i = 0; fim == 0 && fimDosDados_ && i < 200; ++i) {
+      ::usleep(10000);
+      fim = ::waitpid(filho_, &estado, WNOHANG);
+    }
     if (fim == 0) {
       ::kill(filho_, SIGKILL);
       ::waitpid(filho_, &estado, 0);

@@ -62,6 +62,7 @@ class LeitorIsolado {
   plataforma::Descritor erros_;
   std::string buffer_;  // bytes from the child; those before inicio_ are read
   size_t inicio_ = 0;
+  bool fimDosDados_ = false;  // the child closed its end of the data pipe
   ContagemAvisos avisos_;
   std::string versao_;
   std::vector<std::string> tabelas_;

@@ -167,6 +167,9 @@ void Conexao::Configurar(bool exclusivo, bool ler) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   RegistrarFuncoesJet(db, this);
   RegistrarModuloVinculos(db, this);
+  // A commit is final when COMMIT returns: SQLite also forces the folder after it deletes
+  // the journal, which a power cut could otherwise bring back and roll the commit back.
+  Executar("PRAGMA synchronous=EXTRA", Contexto::Abrir);
   // A job's reads share one read transaction: the first look at the file (SQLite reads
   // its schema) is its beginning, rather than two transactions of their own before it.
   if (ler && !exclusivo) {
@@ -417,6 +420,7 @@ int Conexao::Passo(sqlite3_stmt* st, Contexto ctx) {
 }
 
 int Conexao::PassoDeEscrita(sqlite3_stmt* st, Contexto ctx) {
+  AjustarSincroniaPendente();
   int rc;
   {
     const EsperaDeEscrita escrita(espera_);
@@ -443,6 +447,7 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
   // A write lets go of every read lock of the process first: another connection's read
   // transaction here would keep this one's commit waiting for ever.
   LiberarLeituras();
+  AjustarSincroniaPendente();
   if (PodeTrancarAntes()) {
     {
       const EsperaDeEscrita escrita(espera_);
@@ -483,6 +488,7 @@ void Conexao::EmTransacao(const std::function<void()>& corpo, Contexto ctx) {
 
 void Conexao::IniciarTransacao() {
   LiberarLeituras();
+  AjustarSincroniaPendente();
   const bool externa = transacoes_ == 0 && PodeTrancarAntes();
   if (externa) {
     const EsperaDeEscrita escrita(espera_);
@@ -582,8 +588,21 @@ std::string Conexao::Anexar(const std::string& caminho, std::shared_ptr<void>& u
     }
   }
   uso = std::make_shared<char>();
-  anexos_[caminho] = Anexo{alias, uso, ++usoAnexos_};
+  Anexo& anexo = anexos_[caminho] = Anexo{alias, uso, ++usoAnexos_};
+  AjustarSincronia(anexo);
   return alias;
+}
+
+void Conexao::AjustarSincronia(Anexo& anexo) {
+  anexo.sincroniaPendente = sqlite3_get_autocommit(Db()) == 0 ||
+                            sqlite3_exec(Db(), ("PRAGMA " + anexo.alias + ".synchronous=EXTRA").c_str(), nullptr,
+                                         nullptr, nullptr) != SQLITE_OK;
+}
+
+void Conexao::AjustarSincroniaPendente() {
+  if (!db_ || sqlite3_get_autocommit(db_.get()) == 0) return;
+  for (auto& [caminho, anexo] : anexos_)
+    if (anexo.sincroniaPendente) AjustarSincronia(anexo);
 }
 
 bool Conexao::LiberarAnexo() {

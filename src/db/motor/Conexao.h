@@ -233,7 +233,13 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
     std::string alias;
     std::weak_ptr<void> uso;  // expired: attached, but nothing uses it
     unsigned long ultimoUso = 0;
+    bool sincroniaPendente = false;  // attached inside a transaction: see AjustarSincronia
   };
+  // Gives the attached files the durability of the main one (synchronous=EXTRA), which
+  // SQLite lets no one change inside a transaction: a file attached in a job's read is
+  // set before the first write after it.
+  void AjustarSincronia(Anexo& anexo);
+  void AjustarSincroniaPendente();
   // Detaches the attachment in no use that was used least recently; false when all are
   // in use (or SQLite keeps them).
   bool LiberarAnexo();

@@ -12,6 +12,7 @@
 
 #include "AcessoTeste.h"
 #include "db/motor/Motor.h"
+#include "fixtures/Chamadas.h"
 #include "fixtures/ProcessoMorto.h"
 
 namespace {
@@ -78,6 +79,17 @@ TEST_F(ComandoImportar, OrigemEDestinoOMesmoArquivoSaoRecusados) {
     EXPECT_TRUE(testes::LerBytesMdb(origem) == original);
   }
   EXPECT_TRUE(fs::is_symlink(rascunho / "saida" / "ligacao.mdb"));
+}
+
+// The imported store's name is on the disk (its folder forced after the rename) before
+// the success line: a power cut after it cannot take the store back.
+TEST_F(ComandoImportar, BaseImportadaEstaNaPastaAntesDaLinhaDeSucesso) {
+  const fs::path registro = rascunho / "chamadas.txt";
+  const auto e = ExecutarImportar({testes::ArquivoMdb("jet4-com-senha.mdb"), Destino().string()}, rascunho.Caminho(),
+                                  {"/usr/bin/env", std::string("LD_PRELOAD=") + ZARVO_GRAVAR_CHAMADAS_SO,
+                                   "ZARVO_GRAVAR_CHAMADAS=" + registro.string()});
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_TRUE(testes::ForcadoAntesDoRelato(testes::LinhasDasChamadas(registro), "rename ", rascunho / "saida"));
 }
 
 TEST_F(ComandoImportar, UsoEAjuda) {
