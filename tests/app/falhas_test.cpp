@@ -294,5 +294,33 @@ TEST_F(Falhas, TheAuxiliaryDatabaseHoldsTheQuoteTablesWhenItIsThere) {
       << e.erros;
 }
 
+// A store folder whose name holds characters that mean something in Jet SQL (brackets,
+// apostrophes, blanks, accents; a ";" cannot reach the command line, whose fields it
+// ends): its PDO.MDB is reached all the same, its path carried into the queries'
+// external reference intact.
+TEST_F(Falhas, TheAuxiliaryDatabaseIsReachedWhateverTheFolderIsCalled) {
+  for (const std::string nome : {"loja]1", "loja[1]", "d'agua", "seção ã", "x]. y", "z pwd=", "]"}) {
+    SCOPED_TRACE(nome);
+    const std::filesystem::path loja = pasta / nome;
+    std::filesystem::create_directory(loja);
+    std::filesystem::copy_file(Base(), loja / "ZARVO.MDB");
+    const std::string pdo = (loja / "PDO.MDB").string();
+    CriarBaseLoja(pdo);
+    {
+      auto b = motor::OpenDatabase(pdo);
+      b->Execute("INSERT INTO TABELA_NOTA1 (LINK, Numero, Dia, StatusPDO, CLIENTE, Funcionario, FRETE) "
+                 "VALUES (1, 999, #12/25/2024 08:00:00#, 0, 2, 1, 0)");
+      b->Execute("INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) "
+                 "VALUES (1, 1, 'P1', 3, 30, 0, FALSE)");
+      b->Close();
+    }
+    std::filesystem::remove(pasta / "recibo.prn");
+    const Execucao e = Imprimir((loja / "ZARVO.MDB").string() + ";1;1;");
+    ASSERT_EQ(e.status, 0) << e.erros;
+    EXPECT_TRUE(NaColuna(Linhas()[1], 108, "Pre-venda: \x0e" "000999"));
+    EXPECT_EQ(Linhas()[3], "Cliente: CONSUMIDOR FINAL");
+  }
+}
+
 }  // namespace
 }  // namespace testes

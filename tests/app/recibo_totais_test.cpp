@@ -1,7 +1,9 @@
 // The end of the receipt: the employee or the customer in the footer, the totals with
 // freight, payment form and interest, the boxes of the volumes layout, the comment and
 // the standing message.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ReciboTeste.h"
 #include "plataforma/Texto.h"
@@ -174,6 +176,69 @@ TEST_F(Totais, TheStandingMessageKeepsItsLineBreaksInsideThePieces) {
     GravarBytes(pasta / "MENSAGEMPDO.TXT", marca + "\r\n\r\nObrigado pela preferência!\nVolte sempre.\n");
     ASSERT_EQ(Imprimir().status, 0);
     EXPECT_EQ(Bytes().substr(Bytes().size() - esperado.size()), esperado) << marca.size();
+  }
+}
+
+// Each amount the receipt prints has a field of its width: the widest value fits and
+// prints; the first that does not fails inside its step, so the job is cancelled with the
+// procedure's messages and the status of a job that printed nothing (never the status of
+// a start-up failure, nor silently). Likewise a carrier's name too long for its box.
+TEST_F(Totais, AValueTooWideForItsFieldCancelsTheJobWithItsMessages) {
+  const std::string segundoItem =
+      "INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) VALUES (1, 2, 'P1', 1, ";
+  const std::string frete = "INSERT INTO Tabela_Habilita (Codigo, Funcionario, habilitado) VALUES (9027, 0, TRUE)";
+  const std::string volumes = "UPDATE TABELA_EMPRESA SET Usuario = 'DISTRIB'";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> sql;
+    const char* impresso;  // nullptr: the job is cancelled
+  };
+  const Caso casos[] = {
+      {"preço unitário que cabe", {"UPDATE TABELA_NOTA2 SET VALOR = 9999999.99"}, "9.999.999,99"},
+      {"preço unitário largo demais", {"UPDATE TABELA_NOTA2 SET VALOR = 10000000"}, nullptr},
+      // VALOR is the line's total; the unit price is VALOR / QUANTIDADE.
+      {"total da linha que cabe", {"UPDATE TABELA_NOTA2 SET QUANTIDADE = 100, VALOR = 99999999.99"}, "99.999.999,99"},
+      {"total da linha largo demais", {"UPDATE TABELA_NOTA2 SET QUANTIDADE = 100, VALOR = 100000000"}, nullptr},
+      {"subtotal que cabe",
+       {"UPDATE TABELA_NOTA2 SET QUANTIDADE = 100, VALOR = 99999999.90", segundoItem + "0.09, 0, FALSE)"},
+       "99.999.999,99"},
+      {"subtotal largo demais",
+       {"UPDATE TABELA_NOTA2 SET QUANTIDADE = 100, VALOR = 99999999.90", segundoItem + "1, 0, FALSE)"},
+       nullptr},
+      {"frete que cabe", {frete, "UPDATE TABELA_NOTA1 SET FRETE = 99999899.99"}, "99.999.899,99"},
+      {"frete largo demais", {frete, "UPDATE TABELA_NOTA1 SET FRETE = 100000000"}, nullptr},
+      {"total largo demais com o resto cabendo", {frete, "UPDATE TABELA_NOTA1 SET FRETE = 99999999.99"}, nullptr},
+      {"acréscimo que cabe", {"UPDATE TABELA_NOTA1 SET Formapgto = 1", "UPDATE TABELA_PGTO SET Juros = 99999899"},
+       "99.999.899,00"},
+      {"acréscimo largo demais",
+       {"UPDATE TABELA_NOTA1 SET Formapgto = 1", "UPDATE TABELA_PGTO SET Juros = 100000000"},
+       nullptr},
+      {"transportadora que cabe",
+       {volumes, "UPDATE TABELA_NOTA1 SET TRANSPORTADORA = 1", "UPDATE TABELA_TRANS SET Nome = '" + std::string(73, 'T') + "'"},
+       "Transportadora: TTTT"},
+      {"transportadora longa demais",
+       {volumes, "UPDATE TABELA_NOTA1 SET TRANSPORTADORA = 1", "UPDATE TABELA_TRANS SET Nome = '" + std::string(74, 'T') + "'"},
+       nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Sql({"DELETE FROM TABELA_NOTA2 WHERE ITEM > 1", "DELETE FROM Tabela_Habilita",
+         "UPDATE TABELA_NOTA2 SET QUANTIDADE = 1, VALOR = 100, DESCONTO = 0",
+         // The customer without a category: no discount of its own on the amounts.
+         "UPDATE TABELA_NOTA1 SET FRETE = 0, Formapgto = NULL, TRANSPORTADORA = NULL, CLIENTE = 2",
+         "UPDATE TABELA_PGTO SET Juros = 2 WHERE CODIGO = 1", "UPDATE TABELA_EMPRESA SET Usuario = 'LOJA'"});
+    for (const std::string& sql : c.sql) Sql({sql});
+    std::filesystem::remove(pasta / "recibo.prn");
+    const Execucao e = Imprimir();
+    if (c.impresso) {
+      EXPECT_EQ(e.status, 0) << e.erros;
+      EXPECT_NE(Bytes().find(c.impresso), std::string::npos) << plataforma::DeWindows1252(Bytes());
+    } else {
+      EXPECT_EQ(e.status, 1) << e.erros;
+      EXPECT_NE(e.erros.find("Ocorreu o erro 5 - "), std::string::npos) << e.erros;
+      EXPECT_NE(e.erros.find("A impressão foi cancelada!"), std::string::npos) << e.erros;
+      EXPECT_FALSE(std::filesystem::exists(pasta / "recibo.prn"));
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "db/motor/Motor.h"
 #include "motor_pasta_temporaria.h"
 #include "plataforma/Valor.h"
@@ -525,6 +527,106 @@ TEST(IdentidadeJet, ContadorDaUltimaLinhaDestaConexao) {
   auto rs = base->OpenRecordset("SELECT CHAVE FROM FLUXO WHERE CODIGO = @@IDENTITY", motor::TipoRecordset::Snapshot);
   EXPECT_EQ(plataforma::CLng(rs->Fields(0).Value()), -2);
   EXPECT_EQ(NumeroDoErro([&] { base->OpenRecordset("SELECT @@IDENTIDADE"); }), 3075);
+}
+
+}  // namespace
+
+namespace {
+
+long Long(motor::Database& b, const std::string& sql) {
+  auto rs = b.OpenRecordset(sql, motor::TipoRecordset::Snapshot);
+  return rs->Eof() ? -999 : plataforma::CLng(rs->Fields(0).Value());
+}
+
+// An insert that generates no counter leaves @@IDENTITY as it was: a table without a
+// counter has no number to report, least of all its hidden row number.
+TEST(IdentidadeJet, InsertSemContadorNaoMudaAIdentidade) {
+  testes::PastaMotor pasta;
+  auto base = motor::CreateDatabase(pasta.Caminho("ZARVO.MDB"));
+  base->Execute("CREATE TABLE FLUXO (CODIGO COUNTER, CHAVE LONG)");
+  base->Execute("CREATE TABLE SIMPLES (NOME TEXT(10))");
+  base->Execute("INSERT INTO FLUXO (CHAVE) VALUES (1)");
+  base->Execute("INSERT INTO FLUXO (CHAVE) VALUES (2)");
+  base->Execute("INSERT INTO SIMPLES (NOME) VALUES ('A')");
+  EXPECT_EQ(Long(*base, "SELECT @@IDENTITY"), 2);
+  auto rs = base->OpenRecordset("SIMPLES");
+  rs->AddNew();
+  rs->Fields("NOME").Value(Variant("B"));
+  rs->Update();
+  EXPECT_EQ(Long(*base, "SELECT @@IDENTITY"), 2);
+}
+
+// Jet numbers every COUNTER column, key or not: each row added without a value gets the
+// next number, whoever adds it (a statement, a recordset, another program through SQLite
+// itself); a value given moves the count past it; a number is never given twice, even
+// after its row is gone; @@IDENTITY reports it. A counter added to a table with rows
+// numbers them in their order; the catalogue shows the field as a counter.
+TEST(ContadorJet, ContadorQueNaoEhAChaveEhNumerado) {
+  testes::PastaMotor pasta;
+  const std::string caminho = pasta.Caminho("ZARVO.MDB");
+  auto base = motor::CreateDatabase(caminho);
+  base->Execute("CREATE TABLE T3 (K TEXT(10) CONSTRAINT PK3 PRIMARY KEY, C COUNTER)");
+  base->Execute("INSERT INTO T3 (K) VALUES ('a')");
+  base->Execute("INSERT INTO T3 (K) VALUES ('b')");
+  EXPECT_EQ(Long(*base, "SELECT C FROM T3 WHERE K = 'b'"), 2);
+  EXPECT_EQ(Long(*base, "SELECT @@IDENTITY"), 2);
+
+  auto rs = base->OpenRecordset("T3");
+  rs->AddNew();
+  rs->Fields("K").Value(Variant("c"));
+  rs->Update();
+  EXPECT_EQ(Long(*base, "SELECT C FROM T3 WHERE K = 'c'"), 3);
+  EXPECT_EQ(Long(*base, "SELECT @@IDENTITY"), 3);
+
+  base->Execute("INSERT INTO T3 (K, C) VALUES ('d', 10)");
+  base->Execute("DELETE FROM T3 WHERE K = 'd'");
+  {
+    testes::OutraConexao outra(caminho);
+    ASSERT_EQ(outra.Executar("INSERT INTO T3 (K) VALUES ('e')"), SQLITE_OK);
+  }
+  EXPECT_EQ(Long(*base, "SELECT C FROM T3 WHERE K = 'e'"), 11);
+  base->Execute("INSERT INTO T3 (K) VALUES ('f')");
+  EXPECT_EQ(Long(*base, "SELECT C FROM T3 WHERE K = 'f'"), 12);
+  EXPECT_EQ(Long(*base, "SELECT @@IDENTITY"), 12);
+
+  const motor::TableDef t = base->TableDefs("T3");
+  EXPECT_TRUE(t.Fields("C").Attributes() & motor::atributo_campo::AutoIncremento);
+  EXPECT_FALSE(t.Fields("K").Attributes() & motor::atributo_campo::AutoIncremento);
+  EXPECT_EQ(base->TableDefs().Count(), 1u);  // the engine's own table is not a table of the store
+
+  base->Execute("CREATE TABLE T4 (NOME TEXT(10))");
+  for (const char* nome : {"x", "y", "z"}) base->Execute(std::string("INSERT INTO T4 (NOME) VALUES ('") + nome + "')");
+  base->Execute("ALTER TABLE T4 ADD COLUMN N COUNTER");
+  EXPECT_EQ(Long(*base, "SELECT N FROM T4 WHERE NOME = 'z'"), 3);
+  base->Execute("INSERT INTO T4 (NOME) VALUES ('w')");
+  EXPECT_EQ(Long(*base, "SELECT N FROM T4 WHERE NOME = 'w'"), 4);
+  base->Execute("ALTER TABLE T4 DROP COLUMN N");
+  base->Execute("INSERT INTO T4 (NOME) VALUES ('v')");
+  EXPECT_EQ(Long(*base, "SELECT COUNT(*) FROM T4"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The external reference carries any folder name into the statement: brackets,
+// semicolons, apostrophes, blanks, accents, "]." inside the path.
+TEST(ReferenciaExterna, QualquerNomeDePastaChegaAoArquivo) {
+  testes::PastaMotor pasta;
+  auto base = motor::CreateDatabase(pasta.Caminho("ZARVO.MDB"));
+  int n = 0;
+  for (const std::string nome : {"a;b", "a]b", "a[b]", "d'agua", "seção ã", "x]. y", "]", "p;pwd=x"}) {
+    SCOPED_TRACE(nome);
+    const std::filesystem::path pastaExterna = std::filesystem::path(pasta.Caminho("")) / nome;
+    std::filesystem::create_directory(pastaExterna);
+    const std::string externo = (pastaExterna / "EXT.MDB").string();
+    {
+      auto b = motor::CreateDatabase(externo);
+      b->Execute("CREATE TABLE T (N LONG)");
+      b->Execute("INSERT INTO T (N) VALUES (" + std::to_string(++n) + ")");
+    }
+    EXPECT_EQ(Long(*base, "SELECT N FROM [MS Access;DATABASE=" + externo + ";pwd=vestribo].T"), n);
+  }
 }
 
 }  // namespace

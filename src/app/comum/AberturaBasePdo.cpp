@@ -33,8 +33,6 @@ void Func_Abrir_Base_PDO() {
   CaminhoBasePDO() = plataforma::Left(base, plataforma::Len(base) - 9) + "PDO.MDB";
   if (!Func_Arquivo_Existe(CaminhoBasePDO())) return;
   try {
-    // The path is written into the queries' external reference, where "]" would end it.
-    if (plataforma::InStr(CaminhoBasePDO(), "]") != 0) plataforma::Lancar(52);
     // Opened where the quote's queries reach it, so that it is opened once.
     if (!BasePrincipal()) plataforma::Lancar(plataforma::erro::ObjetoNaoDefinido);
     BasePrincipal()->AnexarExterna(CaminhoBasePDO());

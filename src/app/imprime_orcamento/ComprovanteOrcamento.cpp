@@ -14,6 +14,7 @@
 #include "config/VariantesLoja.h"
 #include "config/configINI.h"
 #include "db/motor/Database.h"
+#include "output/BasePDO.h"
 #include "output/Buscas.h"
 #include "output/FormatacaoTexto.h"
 #include "output/MPrinter.h"
@@ -32,11 +33,7 @@ namespace {
 constexpr const char* kPrograma = "imprime-orcamento";
 }  // namespace
 
-std::string PrefixoBasePDO() {
-  if (!ModuloIntegrado::BasePDOAtiva()) return {};
-  return "[MS Access;DATABASE=" + ModuloIntegrado::CaminhoBasePDO() + ModuloIntegrado::Func_Conexao_Senha_Base() +
-         "].";
-}
+std::string PrefixoBasePDO() { return ModuloIntegrado::Func_Prefixo_Base_PDO(); }
 
 void Comprovante::Imprimir(const std::string& texto, bool novaLinha, bool textoOriginal) {
   passos.Passo([&] { impressora.PrintLine(texto, novaLinha, textoOriginal); });

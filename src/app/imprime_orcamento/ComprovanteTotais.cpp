@@ -151,34 +151,36 @@ class ImpressaoTotais {
     const bool comFrete = frete_ > Moeda() && usaFrete;
     if (!c_.comFormaPgto) {
       if (comSubtotal) {
-        Colocar(100, CampoTotal("SUBTOTAL:", subtotal_, 31));
+        ColocarTotal(100, "SUBTOTAL:", subtotal_, 31);
         ProximaLinha();
       }
       if (comFrete) {
-        Colocar(100, CampoTotal("FRETE:", frete_, 31));
+        ColocarTotal(100, "FRETE:", frete_, 31);
         ProximaLinha();
       }
-      Colocar(100, CampoTotal("A VISTA   TOTAL:", total_, 31));
+      ColocarTotal(100, "A VISTA   TOTAL:", total_, 31);
       c_.ImprimirLinha();
       return;
     }
-    if (comSubtotal) Colocar(100, CampoTotal("SUBTOTAL:", subtotal_, 31));
+    if (comSubtotal) ColocarTotal(100, "SUBTOTAL:", subtotal_, 31);
     ProximaLinha();
     p_.Passo([&] {
       c_.linha.Colocar(1, "Forma de Pagamento: " +
                               Normalizado(TextoOuVazio(Campo(Aberto(ModuloIntegrado::RsFormaPgto()), "Descricao"))));
     });
     if (comFrete) {
-      Colocar(100, CampoTotal("FRETE:", frete_, 31));
+      ColocarTotal(100, "FRETE:", frete_, 31);
       ProximaLinha();
     }
-    if (acrescimo_ > Moeda()) Colocar(75, CampoTotal("ACRESCIMO:", acrescimo_, 25));
-    Colocar(100, CampoTotal("TOTAL:", total_, 31));
+    if (acrescimo_ > Moeda()) ColocarTotal(75, "ACRESCIMO:", acrescimo_, 25);
+    ColocarTotal(100, "TOTAL:", total_, 31);
     c_.ImprimirLinha();
   }
 
-  void Colocar(long coluna, const std::string& texto) {
-    p_.Passo([&] { c_.linha.Colocar(coluna, texto); });
+  // The amount is formatted inside the step that places it: an amount too wide for its
+  // field fails that step, under the procedure's error policy.
+  void ColocarTotal(long coluna, const char* rotulo, const Moeda& valor, long largura) {
+    p_.Passo([&] { c_.linha.Colocar(coluna, CampoTotal(rotulo, valor, largura)); });
   }
 
   void Volumes() {

@@ -16,6 +16,7 @@
 #include "db/motor/TextoSql.h"
 #include "db/motor/catalogo/CatalogoCompartilhado.h"
 #include "db/motor/catalogo/CatalogoGuardado.h"
+#include "db/motor/catalogo/Contador.h"
 #include "db/motor/catalogo/EsquemaSqlite.h"
 
 namespace motor::interno {
@@ -703,7 +704,7 @@ std::vector<std::string> Conexao::NomesTabelas() {
   Stmt st = Preparar(
       "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
       " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas',"
-      " 'motor_indices_vinculos') ORDER BY rowid",
+      " 'motor_indices_vinculos', 'motor_contadores') ORDER BY rowid",
       Contexto::Outro);
   while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
     nomes.push_back(TextoColuna(st.get(), 0));
@@ -719,7 +720,31 @@ std::vector<std::string> Conexao::NomesTabelas() {
 static bool EhTabelaInterna(std::string_view nome) {
   const std::string n = Minusculas(nome);
   return n.rfind("sqlite_", 0) == 0 || n == "motor_campos" || n == "motor_indices" || n == "motor_vinculos" ||
-         n == "motor_consultas" || n == "motor_indices_vinculos";
+         n == "motor_consultas" || n == "motor_indices_vinculos" || n == "motor_contadores";
+}
+
+void Conexao::AnotarIdentidade(const std::string& esquema, const std::string& tabela, long long rowid) {
+  const InfoTabela* info = Tabela(esquema, tabela);
+  if (!info) return;
+  // A link's server gives the row its number.
+  if (info->vinculo) {
+    identidade = rowid;
+    return;
+  }
+  for (const InfoCampo& campo : info->campos) {
+    if (!campo.autoIncremento) continue;
+    if (!campo.contadorGatilho) {
+      identidade = rowid;  // the counter is the rowid
+      return;
+    }
+    StmtGuardado st = PrepararGuardado("SELECT " + Aspas(campo.nome) + " FROM " + Aspas(esquema) + "." +
+                                           Aspas(info->nome) + " WHERE rowid = ?1",
+                                       Contexto::Consulta);
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    if (Passo(st.get(), Contexto::Consulta) == SQLITE_ROW && sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
+      identidade = sqlite3_column_int64(st.get(), 0);
+    return;
+  }
 }
 
 std::shared_ptr<const InfoTabela> Conexao::TabelaMantida(std::string_view esquema, std::string_view nome) {
@@ -836,6 +861,7 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
   // of the table follows from, and so its fingerprint.
   ImpressaoDigital digital;
   bool guardavel = false;
+  std::vector<std::string> contadores;  // columns numbered by triggers
   // Inside a transaction that has read the file, nobody changes the schema between the
   // rows read here and SQLite's description read below.
   const bool emTransacao = sqlite3_get_autocommit(Db()) == 0;
@@ -845,6 +871,8 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
     digital.Somar(linha.tabela);
     if (linha.sql) digital.Somar(*linha.sql);
     else digital.SomarNulo();
+    if (linha.tipo == "trigger")
+      if (std::string campo = CampoDoContador(linha.nome); !campo.empty()) contadores.push_back(std::move(campo));
     if ((linha.tipo == "table" || linha.tipo == "view") && info->nome.empty() && IgualSemCaixa(linha.nome, nome)) {
       info->nome = linha.nome;
       info->visao = linha.tipo == "view";
@@ -966,6 +994,12 @@ const InfoTabela* Conexao::Tabela(std::string_view esquema, std::string_view nom
       if (auto* c = const_cast<InfoCampo*>(info->Campo(chavesInteiras[0]))) {
         c->autoIncremento = Minusculas(sqlTabela).find("autoincrement") != std::string::npos;
         if (c->autoIncremento) c->obrigatorio = false;
+      }
+    }
+    for (const std::string& nomeContador : contadores) {
+      if (auto* c = const_cast<InfoCampo*>(info->Campo(nomeContador))) {
+        c->autoIncremento = c->contadorGatilho = true;
+        c->obrigatorio = false;
       }
     }
     for (const IndiceSqlite& indice : sqlite->indices) {

@@ -30,7 +30,8 @@ struct InfoCampo {
   std::string padrao;     // Jet expression text
   bool padraoSqlite = false;  // the default is SQLite's own (applied by SQLite)
   bool obrigatorio = false;
-  bool autoIncremento = false;
+  bool autoIncremento = false;  // a counter: the rowid, or numbered by triggers (Contador.h)
+  bool contadorGatilho = false;  // a counter numbered by triggers
   bool nuncaNulo = false;  // the engine's Yes/No: a Null written is stored as False
 };
 
@@ -129,9 +130,11 @@ class Conexao : public std::enable_shared_from_this<Conexao> {
   bool SomenteLeitura() const { return somenteLeitura_; }
 
   long registrosAfetados = 0;
-  // The rowid (the counter) of the last row that a statement or recordset of this
-  // connection added: Jet's @@IDENTITY.
+  // The counter value this connection's inserts generated last: Jet's @@IDENTITY. An
+  // insert into a table without a counter leaves it as it was.
   long long identidade = 0;
+  // Notes the counter of the row just added to `tabela` of `esquema` (its rowid `rowid`).
+  void AnotarIdentidade(const std::string& esquema, const std::string& tabela, long long rowid);
 
   Stmt Preparar(std::string_view sql, Contexto ctx);
   // The same statement, taken from the connection's cache when one of that text is free

@@ -138,7 +138,11 @@ long ExecutarJet(Conexao& c, std::string_view sql) {
   LiberarLeituras();
   c.PassoDeEscrita(st.get(), ctx);
   const long afetados = sqlite3_changes(c.Db());
-  if (i.tipo == T::Insert && afetados > 0) c.identidade = sqlite3_last_insert_rowid(c.Db());
+  if (i.tipo == T::Insert && afetados > 0) {
+    std::shared_ptr<void> uso;
+    const std::string esquema = i.temExterno ? c.Anexar(i.externo, uso) : std::string("main");
+    c.AnotarIdentidade(esquema, i.tabela, sqlite3_last_insert_rowid(c.Db()));
+  }
   return afetados;
 }
 

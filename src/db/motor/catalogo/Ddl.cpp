@@ -7,6 +7,7 @@
 #include "db/motor/ErrosJet.h"
 #include "db/motor/Operacoes.h"
 #include "db/motor/TextoSql.h"
+#include "db/motor/catalogo/Contador.h"
 
 namespace motor::interno {
 namespace {
@@ -152,6 +153,17 @@ void CriarTabela(Conexao& c, const sql::Instrucao& i) {
   c.Executar(sql + ")", Contexto::Ddl);
   c.InvalidarCatalogo();
   for (size_t k = 0; k < i.campos.size(); ++k) GravarCampo(c, i.tabela, i.campos[k].nome, tipos[k]);
+  // The other counters are numbered as Jet numbers them, by triggers.
+  bool rowidVisto = false;
+  for (size_t k = 0; k < i.campos.size(); ++k) {
+    if (!tipos[k].contador) continue;
+    const bool foiRowid = rowidUsado && !rowidVisto && (!outraChave || i.campos[k].chavePrimaria);
+    if (foiRowid) {
+      rowidVisto = true;
+      continue;
+    }
+    CriarContador(c, i.tabela, i.campos[k].nome, false);
+  }
   if (rowidUsado) {
     // The counter became the rowid to number the rows; Jet has no index on it until one
     // is created, which a row with no index name records.
@@ -244,8 +256,11 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
             if (t.tipo == TipoCampo::Boolean) sql += kSimNaoNuncaNulo;
             else if (campo.naoNulo) sql += " NOT NULL DEFAULT 0";
             const std::string tabela = info->nome;
+            if (t.contador && info->semRowid) LancarJet(jet::OperacaoInvalida);
             c.Executar(sql, Contexto::Ddl);
             GravarCampo(c, tabela, campo.nome, t);
+            // Jet numbers the rows already there when a counter is added.
+            if (t.contador) CriarContador(c, tabela, campo.nome, true);
             if (campo.chavePrimaria || campo.unico) {
               c.InvalidarCatalogo();
               CriarIndice(c, tabela, campo.restricao.empty() ? (campo.chavePrimaria ? "PrimaryKey" : "Index_" + campo.nome)
@@ -264,6 +279,7 @@ void ExecutarDdl(Conexao& c, const sql::Instrucao& i) {
               for (const auto& col : ind.colunas)
                 if (IgualSemCaixa(col, campo.nome)) LancarJet(jet::CampoEmIndice);
             const std::string tabela = info->nome, nome = existente->nome;
+            if (existente->contadorGatilho) ExcluirContador(c, tabela, nome);
             c.Executar("ALTER TABLE " + Aspas(tabela) + " DROP COLUMN " + Aspas(nome), Contexto::Ddl);
             if (c.TemTabelaCatalogo("main", "motor_campos")) {
               Stmt st = c.Preparar("DELETE FROM motor_campos WHERE tabela = ?1 AND campo = ?2", Contexto::Ddl);

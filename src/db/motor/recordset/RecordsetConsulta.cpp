@@ -118,7 +118,7 @@ class ImplConsulta : public ImplRecordset {
   }
 
   void Gravar(bool adicionando) override {
-    const auto escrito = EscreverBuffer(adicionando, Aspas(esquema_) + "." + Aspas(tabelaBase_),
+    const auto escrito = EscreverBuffer(adicionando, Aspas(esquema_) + "." + Aspas(tabelaBase_), esquema_, tabelaBase_,
                                         adicionando ? 0 : rowids_[pos_]);
     if (!escrito) return;
     const sqlite3_int64 rowid = *escrito;

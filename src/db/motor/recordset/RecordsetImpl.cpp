@@ -89,6 +89,7 @@ void ImplRecordset::PreencherPadroes() {
 }
 
 std::optional<sqlite3_int64> ImplRecordset::EscreverBuffer(bool adicionando, const std::string& alvo,
+                                                          const std::string& esquema, const std::string& tabela,
                                                            sqlite3_int64 rowid) {
   std::vector<int> usados;
   for (size_t i = 0; i < colunas_.size(); ++i)
@@ -117,8 +118,9 @@ std::optional<sqlite3_int64> ImplRecordset::EscreverBuffer(bool adicionando, con
   if (!adicionando) sqlite3_bind_int64(st.get(), static_cast<int>(usados.size() + 1), rowid);
   conexao_->Passo(st.get(), ctx);
   if (!adicionando) return rowid;
-  conexao_->identidade = sqlite3_last_insert_rowid(conexao_->Db());
-  return conexao_->identidade;
+  const sqlite3_int64 novo = sqlite3_last_insert_rowid(conexao_->Db());
+  conexao_->AnotarIdentidade(esquema, tabela, novo);
+  return novo;
 }
 
 void ImplRecordset::Edit() {

@@ -76,7 +76,10 @@ class ImplRecordset : public ImplRecordsetBase {
   void PreencherPadroes();
   // Writes the changed fields of the edit buffer to `alvo`: a new row (adding) or the
   // row `rowid`. Gives the row written, or nothing when an edit changed no field.
-  std::optional<sqlite3_int64> EscreverBuffer(bool adicionando, const std::string& alvo, sqlite3_int64 rowid);
+  // `alvo` is the table written, quoted and with its schema; `esquema` and `tabela` the
+  // same unquoted.
+  std::optional<sqlite3_int64> EscreverBuffer(bool adicionando, const std::string& alvo, const std::string& esquema,
+                                              const std::string& tabela, sqlite3_int64 rowid);
 
   std::shared_ptr<Conexao> conexao_;
   TipoRecordset tipo_;

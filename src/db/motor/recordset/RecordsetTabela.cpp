@@ -159,7 +159,7 @@ class ImplTabela : public ImplRecordset {
     // The row the recordset stands on is the one before this write, as if it had been
     // read when the recordset was opened or given its index (an edit writes that row).
     Posicionar();
-    if (EscreverBuffer(adicionando, alvo_, rowid_) && !adicionando)
+    if (EscreverBuffer(adicionando, alvo_, info_->esquema, info_->nome, rowid_) && !adicionando)
       Buscar("rowid = ?1", {Variant(static_cast<double>(rowid_))}, false);
   }
 

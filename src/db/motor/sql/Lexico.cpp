@@ -20,21 +20,24 @@ constexpr std::string_view kIdentidade = "@@IDENTITY";
 }
 
 // Finds the end of "[MS Access;...]": the path runs from "DATABASE=" to ";pwd=" when
-// the password clause is there (paths may hold ";", "]" and blanks), else to the first
-// "]" followed by ".". Returns the position of the closing "]" or npos.
+// the password clause is there (paths may hold ";", "]", "]." and blanks, even ";pwd="
+// itself: the clause is the one that no other stands between and its closing "]."),
+// else to the first "]" followed by ".". Returns the position of the closing "]" or npos.
 // `maiusc` is the whole statement in upper case, made once per statement so that many
 // references do not cost the statement's length each.
 size_t FimExterno(std::string_view sql, const std::string& maiusc, size_t abre, std::string& caminho) {
   const size_t db = maiusc.find("DATABASE=", abre);
   if (db == std::string::npos || db > maiusc.find("[MS ACCESS;", abre + 1)) return std::string::npos;
   const size_t inicio = db + 9;
-  size_t pwd = maiusc.find(";PWD=", inicio);
   const size_t proximoExterno = maiusc.find("[MS ACCESS;", inicio);
-  if (pwd != std::string::npos && (proximoExterno == std::string::npos || pwd < proximoExterno)) {
-    const size_t fecha = sql.find(']', pwd);
-    if (fecha == std::string::npos) return std::string::npos;
-    caminho = std::string(sql.substr(inicio, pwd - inicio));
-    return fecha;
+  for (size_t pwd = maiusc.find(";PWD=", inicio); pwd != std::string::npos && pwd < proximoExterno;) {
+    const size_t fecha = sql.find("].", pwd);
+    const size_t outro = maiusc.find(";PWD=", pwd + 1);
+    if (fecha != std::string::npos && (outro == std::string::npos || outro > fecha)) {
+      caminho = std::string(sql.substr(inicio, pwd - inicio));
+      return fecha;
+    }
+    pwd = outro;
   }
   const size_t fecha = sql.find("].", inicio);
   if (fecha == std::string::npos) return std::string::npos;
