@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "plataforma/AntesDeEsperar.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Erro.h"
 #include "plataforma/InterfaceGtk.h"
 #include "plataforma/Modulos.h"
@@ -92,9 +93,14 @@ std::string& Titulo() {
 }  // namespace
 
 const std::string& TituloAplicacao() { return Titulo(); }
-void DefinirTituloAplicacao(std::string titulo) { Titulo() = std::move(titulo); }
+void DefinirTituloAplicacao(std::string titulo) {
+  // The program's name: the journal's record says which command ran.
+  if (TrabalhoAtual().comando.empty()) TrabalhoAtual().comando = titulo;
+  Titulo() = std::move(titulo);
+}
 
 int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) {
+  AnotarMensagem(texto);  // for the station's journal
   AntesDeEsperar();  // a person may take minutes to answer
   const int resposta = InterfaceAtual().MsgBox(texto, icone, botoes, titulo);
   EncerrarSePedido();

@@ -1,11 +1,17 @@
 #include "plataforma/Spooler.h"
 
 #include "plataforma/AntesDeEsperar.h"
+#include "plataforma/Diario.h"
 #include "plataforma/SpoolerDestinos.h"
 
 namespace plataforma {
 
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
+  Trabalho& trabalho = TrabalhoAtual();
+  trabalho.impressora = std::string(impressora);
+  trabalho.tipoImpressora = impressora.starts_with(kPrefixoArquivo)      ? "arquivo"
+                            : impressora.starts_with(kPrefixoVisualizar) ? "visualização"
+                                                                          : "fila do CUPS";
   // A file or a preview is opened without waiting for anything (a file is written when
   // the job is concluded, a device opened without blocking): what the job holds stays
   // held. A print server may keep the program waiting.

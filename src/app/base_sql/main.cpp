@@ -22,6 +22,7 @@
 #include "db/motor/Database.h"
 #include "db/motor/servidor/ServidorUnixOdbc.h"
 #include "plataforma/ArquivoAtomico.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Interface.h"
 #include "plataforma/TextoSistema.h"
@@ -148,6 +149,8 @@ plataforma::ErroNumerado ComCaminho(const plataforma::ErroNumerado& e, const std
 }
 
 void Executar(const Pedido& pedido) {
+  plataforma::TrabalhoAtual().base = pedido.base;
+  plataforma::TrabalhoAtual().documento = pedido.criar ? "--criar" : "";
   std::vector<std::string> textos;
   for (const std::string& s : pedido.scripts) textos.push_back(LerScript(s));
 
@@ -206,7 +209,9 @@ void Executar(const Pedido& pedido) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Principal(int argc, char** argv) {
   plataforma::DefinirTituloAplicacao("zarvo-base-sql");
   motor::DefinirServidorOdbc(motor::CriarServidorUnixOdbc());
   try {
@@ -219,6 +224,15 @@ int main(int argc, char** argv) {
     std::string texto = e.Descricao();
     if (texto.empty() || std::string_view(".!?").find(texto.back()) == std::string_view::npos) texto += '!';
     std::cerr << "Ocorreu o erro " << e.Numero() << " - " << texto << '\n';
+    plataforma::AnotarMensagem("Ocorreu o erro " + std::to_string(e.Numero()) + " - " + texto);
     return kSaidaFalha;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Principal(argc, argv);
+  plataforma::RegistrarFimDoTrabalho(status);
+  return status;
 }

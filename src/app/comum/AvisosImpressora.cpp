@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <iostream>
 
+#include "plataforma/Diario.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Interface.h"
 #include "plataforma/TextoSistema.h"
@@ -51,6 +52,7 @@ std::string TextoSemImpressora(const std::string& chave) {
 
 void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& texto) {
   std::cerr << programa << ": " << texto << "\n";
+  plataforma::AnotarMensagem(texto);
   if (plataforma::InterfaceAtual().Grafica()) plataforma::MsgBox(texto, plataforma::Icone::Critico);
 }
 

@@ -21,6 +21,7 @@
 
 #include "app/comum/DadosEmpresa.h"
 #include "app/config/Impressoras.h"
+#include "app/config/Registro.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
 #include "config/configBASE.h"
@@ -31,6 +32,7 @@
 #include "db/motor/Database.h"
 #include "output/FormatacaoTexto.h"
 #include "plataforma/ArquivoAtomico.h"
+#include "plataforma/Diario.h"
 #include "plataforma/MarcaProcesso.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
@@ -53,6 +55,7 @@ constexpr std::string_view kUso =
     "Uso: zarvo-config mostrar\n"
     "     zarvo-config definir SEÇÃO CHAVE VALOR\n"
     "     zarvo-config impressoras\n"
+    "     zarvo-config registro [N]\n"
     "     zarvo-config --base BASE mostrar\n"
     "     zarvo-config --base BASE definir TABELA NOME VALOR\n"
     "\n"
@@ -71,6 +74,9 @@ constexpr std::string_view kUso =
     "            se a fila do CUPS existe, aceita trabalhos e está imprimindo ou\n"
     "            parada (e por quê), ou se o arquivo pode ser gravado; depois,\n"
     "            as filas do CUPS que a estação pode usar.\n"
+    "  registro  os últimos N trabalhos da estação (padrão 20), do journal do\n"
+    "            sistema e do arquivo da pasta de estado: quando, comando, loja,\n"
+    "            documento, impressora, resultado e a mensagem do balconista.\n"
     "  --base    as configurações da loja: cada coluna da linha de TABELA_CONFIG\n"
     "            ([TABELA_CONFIG] COLUNA=valor) e cada uma das 124 habilitações\n"
     "            da loja em Tabela_Habilita ([Tabela_Habilita] CÓDIGO=valor, com o\n"
@@ -465,6 +471,19 @@ int Rodar(const std::vector<std::string>& args) {
   }
   if (args.size() == 1 && args[0] == "mostrar") return Mostrar();
   if (args.size() == 1 && args[0] == "impressoras") return zarvo_config::MostrarImpressoras(std::cout);
+  if (!args.empty() && args.size() <= 2 && args[0] == "registro") {
+    long n = 20;
+    if (args.size() == 2) {
+      char* fim = nullptr;
+      n = std::strtol(args[1].c_str(), &fim, 10);
+      if (args[1].empty() || *fim || n <= 0) {
+        std::cerr << "zarvo-config: registro N: N é o número de trabalhos a mostrar, um inteiro maior que zero (\""
+                  << args[1] << "\" não é).\n";
+        return kSaidaUsoErrado;
+      }
+    }
+    return zarvo_config::MostrarRegistro(n, std::cout);
+  }
   if (args.size() == 4 && args[0] == "definir") return Definir(args[1], args[2], args[3]);
   std::cerr << "zarvo-config: uso errado.\nUse \"zarvo-config --help\" para ver o uso.\n";
   return kSaidaUsoErrado;
@@ -472,7 +491,9 @@ int Rodar(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Principal(int argc, char** argv) {
   plataforma::DefinirTituloAplicacao("zarvo-config");
   ModuloIntegrado::NomeArquivoINI() = std::string(kArquivo);
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -488,4 +509,15 @@ int main(int argc, char** argv) {
     // loader; the scratch copies went with the stack.
     return fim.codigoSaida;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string documento;
+  for (int i = 1; i < argc && i <= 3; ++i) documento += (documento.empty() ? "" : " ") + std::string(argv[i]);
+  plataforma::TrabalhoAtual().documento = documento;  // the command and its key, never a value
+  const int status = Principal(argc, argv);
+  plataforma::RegistrarFimDoTrabalho(status);
+  return status;
 }

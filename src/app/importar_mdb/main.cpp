@@ -14,6 +14,7 @@
 
 #include "app/importar_mdb/FalhaImportacao.h"
 #include "app/importar_mdb/Importacao.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Interface.h"
 
 namespace {
@@ -95,9 +96,7 @@ void MostrarProgresso(const importar_mdb::Progresso& p) {
             << p.linhasTabela << " linhas" << (p.concluida ? "\n" : "") << std::flush;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Principal(int argc, char** argv) {
   plataforma::DefinirTituloAplicacao("importar-mdb");
   Pedido pedido;
   try {
@@ -116,6 +115,8 @@ int main(int argc, char** argv) {
                  "Escolha outro DESTINO.\nO arquivo ficou como estava.\n";
     return kSaidaUsoErrado;
   }
+  plataforma::TrabalhoAtual().base = pedido.importacao.destino;
+  plataforma::TrabalhoAtual().documento = pedido.importacao.origem;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::error_code erro;
   const bool destinoExistia = std::filesystem::exists(std::filesystem::symlink_status(pedido.importacao.destino, erro));
@@ -138,9 +139,19 @@ int main(int argc, char** argv) {
   } catch (const importar_mdb::FalhaImportacao& e) {
     if (terminal) std::cerr << "\n";
     std::cerr << "importar-mdb: Erro: " << e.what() << "\n" << destino;
+    plataforma::AnotarMensagem(e.what());
   } catch (const std::exception& e) {
     if (terminal) std::cerr << "\n";
     std::cerr << "importar-mdb: Erro inesperado: " << e.what() << "\n" << destino;
+    plataforma::AnotarMensagem(e.what());
   }
   return kSaidaFalha;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Principal(argc, argv);
+  plataforma::RegistrarFimDoTrabalho(status);
+  return status;
 }

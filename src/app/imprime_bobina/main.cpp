@@ -31,6 +31,7 @@
 #include "output/Parcelamento.h"
 #include "output/TotaisBobina.h"
 #include "output/TotalDocumento.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
@@ -358,7 +359,9 @@ int Executar(const bobina::Opcoes& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Principal(int argc, char** argv) {
   plataforma::DefinirTituloAplicacao("imprime-bobina");
   const bobina::Leitura leitura = bobina::LerOpcoes(std::vector<std::string>(argv + 1, argv + argc));
   if (leitura.opcoes.ajuda) {
@@ -367,14 +370,27 @@ int main(int argc, char** argv) {
   }
   if (!leitura.erro.empty()) {
     std::cerr << "imprime-bobina: " << leitura.erro << " Veja imprime-bobina --help.\n";
+    plataforma::AnotarMensagem(leitura.erro);
     return saida::LinhaRejeitada;
   }
+  plataforma::TrabalhoAtual().base = leitura.opcoes.base;
+  plataforma::TrabalhoAtual().documento =
+      leitura.opcoes.documento + (leitura.opcoes.chave ? " " + std::to_string(*leitura.opcoes.chave) : std::string());
   try {
     return Executar(leitura.opcoes);
   } catch (const plataforma::ProgramaEncerrado& fim) {
     return fim.codigoSaida;
   } catch (const plataforma::ErroNumerado& e) {
     std::cerr << "imprime-bobina: erro " << e.Numero() << " - " << e.Descricao() << "\n";
+    plataforma::AnotarMensagem("erro " + std::to_string(e.Numero()) + " - " + e.Descricao());
     return saida::FalhaBase;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Principal(argc, argv);
+  plataforma::RegistrarFimDoTrabalho(status);
+  return status;
 }

@@ -14,6 +14,7 @@
 #include "config/configBASE.h"
 #include "db/Camada_BaseDados.h"
 #include "db/motor/Database.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
@@ -40,9 +41,12 @@ void LerParametros(const std::string& linhaComando) {
     // program by hand still learns why nothing happened.
     std::cerr << "imprime-orcamento: linha de comando rejeitada (forma: " << kFormaDaLinha
               << "; veja --help)\n";
+    plataforma::AnotarMensagem("linha de comando rejeitada");
     plataforma::EncerrarPrograma(saida::LinhaRejeitada);
   }
   ModuloIntegrado::CaminhoBase() = p->caminho;
+  plataforma::TrabalhoAtual().base = p->caminho;
+  plataforma::TrabalhoAtual().documento = "orçamento " + std::to_string(p->link);
   ModuloIntegrado::LinkOrcamento() = p->link;
   ModuloIntegrado::NumeroImpressora() = p->impressora;
   ModuloIntegrado::Reimpressao() = p->reimpressao;

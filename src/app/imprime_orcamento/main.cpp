@@ -7,6 +7,7 @@
 #include "app/imprime_orcamento/Impressao.h"
 #include "app/imprime_orcamento/LinhaComando.h"
 #include "db/motor/servidor/ServidorUnixOdbc.h"
+#include "plataforma/Diario.h"
 #include "plataforma/Erro.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr const char* kAjuda =
 }  // namespace
 
 int main(int argc, char** argv) {
+  plataforma::TrabalhoAtual().comando = "imprime-orcamento";
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kAjuda;
     return 0;
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
     status = fim.codigoSaida;
   } catch (const plataforma::ErroNumerado& e) {
     std::cerr << "imprime-orcamento: erro " << e.Numero() << " - " << e.Descricao() << "\n";
+    plataforma::AnotarMensagem("erro " + std::to_string(e.Numero()) + " - " + e.Descricao());
   }
+  // The station's journal gets the run's record before anything else can stop it.
+  plataforma::RegistrarFimDoTrabalho(status);
   // The job is over: its receipt handed over, its databases at rest. The program ends at
   // once, the databases, settings and windows released with the process, as the suite's
   // program does; only the sanitizer builds tear everything down, to look for leaks.

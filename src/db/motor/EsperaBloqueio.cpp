@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "plataforma/Diario.h"
+
 namespace motor::interno {
 namespace {
 
@@ -57,7 +59,9 @@ int AoEncontrarBloqueio(void* dados, int vezes) {
   constexpr int kPrimeiros = sizeof(kPrimeirosAtrasosMs) / sizeof(kPrimeirosAtrasosMs[0]);
   const int atraso = vezes < kPrimeiros ? kPrimeirosAtrasosMs[vezes] : AtrasoSorteado();
   const long long resta = espera->limiteMs - passou;
-  std::this_thread::sleep_for(std::chrono::milliseconds(atraso < resta ? atraso : resta));
+  const std::chrono::milliseconds dormir(atraso < resta ? atraso : resta);
+  std::this_thread::sleep_for(dormir);
+  plataforma::AnotarEspera(dormir);  // for the station's journal
   return 1;
 }
 
