@@ -19,27 +19,35 @@ class Falhas : public ReciboTeste {
 };
 
 TEST_F(Falhas, CommandLinesThatDoNotParseEndWithStatus2AndPrintNothing) {
+  // The conversion's line, then the field refused, what it held and what it takes.
   const struct {
     std::string linha;
     const char* mensagem;  // nullptr: no message box
+    const char* campo = nullptr;
   } casos[] = {
       {"", nullptr},
       {"   ", nullptr},
       {Base(), nullptr},
       {Base() + ";1;1;0;X", nullptr},
-      {Base() + ";ABC;1;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
-      {Base() + ";;1;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
-      {Base() + ";99999999999;1;", "Ocorreu o erro 6 - Estouro!"},
-      {Base() + ";1;40000;", "Ocorreu o erro 6 - Estouro!"},
-      {Base() + ";1;1;TALVEZ;", "Ocorreu o erro 13 - Tipos incompatíveis!"},
-      {Base() + ";1;1;0", "Ocorreu o erro 5 - "},
-      {Base() + ";1", "Ocorreu o erro 5 - "},
+      {Base() + ";ABC;1;", "Ocorreu o erro 13 - Tipos incompatíveis!", "O campo 2 (ORCAMENTO) é \"ABC\": ele precisa ser"},
+      {Base() + ";;1;", "Ocorreu o erro 13 - Tipos incompatíveis!", "O campo 2 (ORCAMENTO) é \"\""},
+      {Base() + ";99999999999;1;", "Ocorreu o erro 6 - Estouro!", "O campo 2 (ORCAMENTO) é \"99999999999\""},
+      {Base() + ";1;40000;", "Ocorreu o erro 6 - Estouro!", "O campo 3 (IMPRESSORA) é \"40000\""},
+      {Base() + ";1;1;SIM;", "Ocorreu o erro 13 - Tipos incompatíveis!",
+       "O campo 4 (REIMPRESSAO) é \"SIM\": ele aceita -1 ou TRUE (é reimpressão) e 0 ou FALSE (não é); SIM e NAO"},
+      {Base() + ";1;1;0", "Ocorreu o erro 5 - ", "O campo 4 (REIMPRESSAO) não termina com \";\"."},
+      {Base() + ";1", "Ocorreu o erro 5 - ", "O campo 2 (ORCAMENTO) não termina com \";\"."},
   };
   for (const auto& caso : casos) {
     const Execucao e = Imprimir(caso.linha.empty() ? " " : caso.linha);
     EXPECT_EQ(e.status, 2) << caso.linha;
-    if (caso.mensagem) EXPECT_NE(e.erros.find(std::string("Erro: ") + caso.mensagem), std::string::npos) << e.erros;
-    else EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
+    if (caso.mensagem) {
+      const size_t linha = e.erros.find(std::string("Erro: ") + caso.mensagem);
+      EXPECT_NE(linha, std::string::npos) << e.erros;
+      EXPECT_NE(e.erros.find(std::string("\n  ") + caso.campo, linha), std::string::npos) << e.erros;
+    } else {
+      EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
+    }
     EXPECT_TRUE(NadaImpresso()) << caso.linha;
   }
 }
@@ -67,7 +75,9 @@ TEST_F(Falhas, ADatabaseThatCannotBeOpenedEndsWithStatus3) {
   for (const auto& caso : casos) {
     const Execucao e = Imprimir(caso.caminho + ";1;1;");
     EXPECT_EQ(e.status, 3);
-    EXPECT_NE(e.erros.find(std::string("Erro: Ocorreu o erro ") + caso.numero), std::string::npos) << e.erros;
+    // First what the clerk does, then the technician's detail.
+    EXPECT_NE(e.erros.find("Erro: Chame o técnico: a base de dados da loja "), std::string::npos) << e.erros;
+    EXPECT_NE(e.erros.find(std::string("\n  Ocorreu o erro ") + caso.numero), std::string::npos) << e.erros;
     EXPECT_TRUE(NadaImpresso());
   }
 }
@@ -165,8 +175,9 @@ TEST_F(Falhas, APrinterThatCannotBeOpenedEndsWithoutAMessageBox) {
   const Execucao e = Imprimir("", {{"LANG", "C"}, {"LC_ALL", "C"}});
   EXPECT_EQ(e.status, 1);
   EXPECT_EQ(e.erros.find("[imprime-orcamento]"), std::string::npos) << e.erros;
-  EXPECT_NE(e.erros.find("imprime-orcamento: A impressora \"arquivo:" + (pasta / "nada" / "r.prn").string() +
-                         "\" não pôde ser aberta: Pasta inacessível \"" + (pasta / "nada").string() +
+  EXPECT_NE(e.erros.find("imprime-orcamento: Verifique se a impressora está ligada, conectada e com papel e imprima de novo; se não der certo, chame o técnico.\nA impressora \"arquivo:" +
+                         (pasta / "nada" / "r.prn").string() + "\" não pôde ser aberta: pasta inacessível \"" +
+                         (pasta / "nada").string() +
                          "\": o arquivo ou a pasta não existe.\n"),
             std::string::npos)
       << e.erros;
@@ -200,7 +211,8 @@ TEST_F(Falhas, AStationWithoutAPrinterIsToldWhereAndHowToSetOne) {
     if (!caso.ini.empty()) GravarBytes(pasta / "ZARVO.INI", caso.ini);
     const Execucao e = Imprimir(caso.linha, {{"ZARVO_PASTA_WINDOWS", caso.pastaIni.string()}});
     EXPECT_EQ(e.status, 1);
-    EXPECT_NE(e.erros.find("imprime-orcamento: A estação não tem impressora de comprovantes definida: " + caso.motivo +
+    EXPECT_NE(e.erros.find("imprime-orcamento: Chame o técnico para definir a impressora de comprovantes desta "
+                           "estação.\nA estação não tem impressora de comprovantes definida: " + caso.motivo +
                            "\nPara definir a impressora, use: zarvo-config definir \"Imprime Bobina\" " + caso.chave +
                            " NOME_DA_FILA\n"),
               std::string::npos)

@@ -63,7 +63,8 @@ TEST_F(ReciboCups, AStoppedQueueKeepsTheJobAndTheClerkIsTold) {
   cups_->PararFila(kFila, "sem papel na bandeja");
   const Execucao e = Imprimir(Base() + ";1;1;");
   EXPECT_EQ(e.status, 0) << e.erros;
-  EXPECT_NE(e.erros.find("[imprime-orcamento] Atenção: O comprovante foi entregue à impressora \"" +
+  EXPECT_NE(e.erros.find("[imprime-orcamento] Atenção: Verifique se a impressora está ligada e tem papel: o "
+                         "comprovante sai quando ela voltar a imprimir.\n  O comprovante foi entregue à impressora \"" +
                          std::string(kFila) +
                          "\", mas ainda não vai sair: a fila foi parada (cupsenable a libera): sem papel na bandeja.\n"
                          "  Ele fica guardado na fila e sai quando a impressora voltar a imprimir."),
@@ -80,7 +81,7 @@ TEST_F(ReciboCups, AQueueThatCannotTakeTheJobSaysWhy) {
   cups_->RecusarTrabalhos(kFila);
   Execucao e = Imprimir(Base() + ";1;1;");
   EXPECT_EQ(e.status, 1);
-  EXPECT_NE(e.erros.find("A impressora \"" + std::string(kFila) + "\" não pôde ser aberta: A fila \"" + kFila +
+  EXPECT_NE(e.erros.find("A impressora \"" + std::string(kFila) + "\" não pôde ser aberta: a fila \"" + kFila +
                          "\" recusou o trabalho: a fila não está aceitando trabalhos (cupsaccept a libera)."),
             std::string::npos)
       << e.erros;
@@ -89,15 +90,19 @@ TEST_F(ReciboCups, AQueueThatCannotTakeTheJobSaysWhy) {
   GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=OutraFila\r\n");
   e = Imprimir(Base() + ";1;1;");
   EXPECT_EQ(e.status, 1);
-  EXPECT_NE(e.erros.find("A fila \"OutraFila\" não existe no servidor de impressão " + cups_->Servidor() + "."),
+  EXPECT_NE(e.erros.find("Chame o técnico: a impressora definida nesta estação não existe.\nA impressora "
+                         "\"OutraFila\" não pôde ser aberta: a fila \"OutraFila\" não existe no servidor de impressão " +
+                         cups_->Servidor() + "."),
             std::string::npos)
       << e.erros;
 
   const std::string semServidor = (pasta / "nenhum.sock").string();
   e = Imprimir(Base() + ";1;1;", {{"CUPS_SERVER", semServidor}, {"LANG", "C"}});
   EXPECT_EQ(e.status, 1);
-  EXPECT_NE(e.erros.find("Não foi possível conectar ao servidor de impressão " + semServidor +
-                         ": o arquivo ou a pasta não existe."),
+  EXPECT_NE(e.erros.find("Chame o técnico: o serviço de impressão (CUPS) desta estação não está funcionando.\nA "
+                         "impressora \"OutraFila\" não pôde ser aberta: não foi possível conectar ao "
+                         "servidor de impressão " + semServidor + ": o arquivo ou a pasta não existe. Inicie o CUPS "
+                         "(sudo systemctl start cups) ou confira a variável CUPS_SERVER."),
             std::string::npos)
       << e.erros;
 }

@@ -75,7 +75,8 @@ TEST_F(ReciboNaTela, APrinterThatCannotBeOpenedIsShownInABox) {
   gtk::Roteiro roteiro{gtk::Gesto::Clicar, "OK"};
   EXPECT_EQ(Rodar(Base() + ";1;1;"), 1);
   ASSERT_TRUE(roteiro.vista);
-  EXPECT_EQ(roteiro.texto, "A impressora \"" + impressora + "\" não pôde ser aberta: Pasta inacessível \"" +
+  EXPECT_EQ(roteiro.texto, "Verifique se a impressora está ligada, conectada e com papel e imprima de novo; se não der certo, chame o técnico.\nA impressora \"" + impressora +
+                               "\" não pôde ser aberta: pasta inacessível \"" +
                                (pasta / "nada").string() + "\": o arquivo ou a pasta não existe.");
   EXPECT_EQ(roteiro.tipo, GTK_MESSAGE_ERROR);
   EXPECT_EQ(roteiro.titulo, "imprime-orcamento");
@@ -90,6 +91,7 @@ TEST_F(ReciboNaTela, AReceiptWaitingInAStoppedQueueIsShownInABox) {
   EXPECT_EQ(Rodar(Base() + ";1;1;"), 0);
   ASSERT_TRUE(roteiro.vista);
   EXPECT_EQ(roteiro.texto,
+            "Verifique se a impressora está ligada e tem papel: o comprovante sai quando ela voltar a imprimir.\n"
             "O comprovante foi entregue à impressora \"Balcao\", mas ainda não vai sair: a fila foi parada "
             "(cupsenable a libera): impressora desligada.\nEle fica guardado na fila e sai quando a impressora "
             "voltar a imprimir.");

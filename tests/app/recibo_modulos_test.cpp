@@ -51,7 +51,7 @@ TEST_F(ReciboTeste, AMissingModuleIsAPrinterThatCannotBeOpened) {
     std::string mensagem;
   } casos[] = {
       {"visualizar:" + (pasta / "r.png").string(), "não está disponível: o módulo libzarvo-desenho.so não foi encontrado"},
-      {"Balcao", "O suporte às filas do CUPS não está disponível: o módulo libzarvo-cups.so não foi encontrado"},
+      {"Balcao", "o suporte às filas do CUPS não está disponível: o módulo libzarvo-cups.so não foi encontrado"},
   };
   for (const auto& caso : casos) {
     GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=" + caso.impressora + "\r\n");

@@ -136,8 +136,8 @@ TEST_F(Visualizacao, APreviewThatCannotBeWrittenFailsLikeAPrinterAndLeavesNoFile
       {"visualizar:" + (pasta / "recibo.txt").string(), "precisa de um arquivo terminado em .pdf ou .png"},
       {"visualizar:" + (pasta / "recibo").string(), "precisa de um arquivo terminado em .pdf ou .png"},
       {"visualizar:", "sem caminho"},
-      {"visualizar:" + (pasta / "falta" / "recibo.pdf").string(), "Pasta inacessível"},
-      {"visualizar:" + (pasta / "pasta.pdf").string(), "Não é possível imprimir em"},
+      {"visualizar:" + (pasta / "falta" / "recibo.pdf").string(), "pasta inacessível"},
+      {"visualizar:" + (pasta / "pasta.pdf").string(), "não é possível imprimir em"},
   };
   for (const auto& caso : casos) {
     Impressoras(caso.impressora);

@@ -39,8 +39,12 @@ std::string TextoSemImpressora(const std::string& chave) {
   if (problema.empty()) problema = ProblemaDoCaminho(arquivo, "o arquivo de configurações", ausente);
   // Settings that are there but cannot be read say nothing of the printer.
   if (!problema.empty() && !ausente)
-    return "As configurações da estação não puderam ser lidas: " + problema;
-  std::string texto = "A estação não tem impressora de comprovantes definida: ";
+    return "Chame o técnico: as configurações desta estação não puderam ser lidas.\n"
+           "As configurações da estação não puderam ser lidas: " +
+           problema;
+  std::string texto =
+      "Chame o técnico para definir a impressora de comprovantes desta estação.\n"
+      "A estação não tem impressora de comprovantes definida: ";
   if (!problema.empty()) {
     texto += problema;
   } else {
@@ -50,6 +54,29 @@ std::string TextoSemImpressora(const std::string& chave) {
          " NOME_DA_FILA";
 }
 
+std::string TextoImpressoraNaoAberta(const std::string& impressora, const std::string& motivo) {
+  // What the clerk can do follows from where the open failed: a part of the program, the
+  // print service or the queue's name is the technician's; anything else is most often
+  // the printer itself.
+  std::string conselho;
+  if (motivo.find("o módulo ") != std::string::npos)
+    conselho = "Chame o técnico: falta uma parte do programa nesta estação (reinstale o zarvo-imprime).";
+  else if (motivo.starts_with("Não foi possível conectar ao servidor de impressão") ||
+           motivo.starts_with("O servidor de impressão"))
+    conselho = "Chame o técnico: o serviço de impressão (CUPS) desta estação não está funcionando.";
+  else if (motivo.find("não existe no servidor de impressão") != std::string::npos)
+    conselho = "Chame o técnico: a impressora definida nesta estação não existe.";
+  else
+    conselho = "Verifique se a impressora está ligada, conectada e com papel e imprima de novo; se não der certo, "
+               "chame o técnico.";
+  // The reason goes on after a colon: its first letter is not a capital there.
+  std::string detalhe = motivo;
+  if (!detalhe.empty() && detalhe[0] >= 'A' && detalhe[0] <= 'Z' &&
+      !(detalhe.size() > 1 && detalhe[1] >= 'A' && detalhe[1] <= 'Z'))
+    detalhe[0] = static_cast<char>(detalhe[0] - 'A' + 'a');
+  return conselho + "\nA impressora \"" + impressora + "\" não pôde ser aberta: " + detalhe;
+}
+
 void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& texto) {
   std::cerr << programa << ": " << texto << "\n";
   plataforma::AnotarMensagem(texto);
@@ -57,7 +84,8 @@ void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& t
 }
 
 void AvisarEntregaParada(const std::string& impressora, const std::string& aviso) {
-  plataforma::MsgBox("O comprovante foi entregue à impressora \"" + impressora + "\", mas ainda não vai sair: " +
+  plataforma::MsgBox("Verifique se a impressora está ligada e tem papel: o comprovante sai quando ela voltar a "
+                     "imprimir.\nO comprovante foi entregue à impressora \"" + impressora + "\", mas ainda não vai sair: " +
                          aviso + ".\nEle fica guardado na fila e sai quando a impressora voltar a imprimir.",
                      plataforma::Icone::Exclamacao);
 }

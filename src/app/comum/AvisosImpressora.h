@@ -7,9 +7,15 @@
 
 namespace recibo {
 
+// Each message starts with one plain sentence that tells the clerk what to do; the
+// technician's detail follows on the next lines.
+
 // The station has no printer under `chave` ("Impressora1") of [Imprime Bobina]: which
 // settings file and folder were read, and the command that sets one.
 std::string TextoSemImpressora(const std::string& chave);
+
+// The printer `impressora` could not be opened, the spooler saying `motivo`.
+std::string TextoImpressoraNaoAberta(const std::string& impressora, const std::string& motivo);
 
 // The printer could not be opened (or none is set): the line "programa: texto" on
 // standard error, and under a desktop a box with the same text as well, since nobody

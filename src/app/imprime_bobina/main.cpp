@@ -330,8 +330,8 @@ int Executar(const bobina::Opcoes& o) {
       return saida::NaoImpresso;
     }
     if (impressora.OpenPrinter(nome) == 0) {
-      recibo::AvisarImpressoraNaoAberta("imprime-bobina", "A impressora \"" + nome + "\" não pôde ser aberta: " +
-                                                              impressora.MotivoFalha() + " Nada foi impresso.");
+      recibo::AvisarImpressoraNaoAberta(
+          "imprime-bobina", recibo::TextoImpressoraNaoAberta(nome, impressora.MotivoFalha()) + " Nada foi impresso.");
       FecharRegistros(cabecalho);
       return saida::NaoImpresso;
     }

@@ -105,8 +105,7 @@ ResultadoImpressao Imprimir(Comprovante& c) {
     return ResultadoImpressao::NaoImpresso;
   }
   if (c.impressora.OpenPrinter(impressora) == 0) {
-    AvisarImpressoraNaoAberta(kPrograma, "A impressora \"" + impressora + "\" não pôde ser aberta: " +
-                                             c.impressora.MotivoFalha());
+    AvisarImpressoraNaoAberta(kPrograma, TextoImpressoraNaoAberta(impressora, c.impressora.MotivoFalha()));
     return ResultadoImpressao::NaoImpresso;
   }
   c.impressora.vMaximoLinhas = 66;

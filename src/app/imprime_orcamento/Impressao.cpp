@@ -30,10 +30,13 @@ constexpr const char* kFormaDaLinha = "CAMINHO;ORCAMENTO;IMPRESSORA;[REIMPRESSAO
 
 void LerParametros(const std::string& linhaComando) {
   std::optional<ParametrosLinhaComando> p;
+  std::string recusado;
   try {
-    p = LerLinhaComando(linhaComando);
+    p = LerLinhaComando(linhaComando, &recusado);
   } catch (const plataforma::ErroNumerado& e) {
-    plataforma::MsgBox(TextoDaFalha(e) + "\nA linha de comando deve ter a forma " + kFormaDaLinha + ".", Icone::Critico);
+    plataforma::MsgBox(TextoDaFalha(e) + (recusado.empty() ? "" : "\n" + recusado) +
+                           "\nA linha de comando deve ter a forma " + kFormaDaLinha + ".",
+                       Icone::Critico);
     plataforma::EncerrarPrograma(saida::LinhaRejeitada);
   }
   if (!p) {
@@ -57,7 +60,14 @@ void AbrirBasePrincipal() {
     ModuloIntegrado::BasePrincipal() =
         motor::OpenDatabase(ModuloIntegrado::CaminhoBase(), false, false, ModuloIntegrado::Func_Conexao_Senha_Base());
   } catch (const plataforma::ErroNumerado& e) {
-    plataforma::MsgBox(TextoDaFalha(e) + "\nA base de dados " + ModuloIntegrado::CaminhoBase() + " não pôde ser aberta.",
+    const long n = e.Numero();
+    const char* conselho =
+        n == motor::jet::ArquivoEmUso || n == motor::jet::Bloqueado || n == motor::jet::BloqueadoPorUsuario
+            ? "Outra estação está usando a base de dados: espere um instante e imprima de novo."
+        : n == motor::jet::ArquivoNaoEncontrado ? "Chame o técnico: a base de dados da loja não foi encontrada."
+                                                : "Chame o técnico: a base de dados da loja não pôde ser aberta.";
+    plataforma::MsgBox(std::string(conselho) + "\n" + TextoDaFalha(e) + "\nA base de dados " +
+                           ModuloIntegrado::CaminhoBase() + " não pôde ser aberta.",
                        Icone::Critico);
     plataforma::EncerrarPrograma(saida::FalhaBase);
   }

@@ -21,7 +21,8 @@ std::string JuntarArgumentos(int argc, const char* const* argv);
 
 // None when the line is empty, holds no ";" or has text after the fourth field: the
 // program then ends at once. A field that does not convert raises its numbered failure
-// (13 not a number, 6 out of range, 5 a field without its closing ";").
-std::optional<ParametrosLinhaComando> LerLinhaComando(std::string_view linha);
+// (13 not a number, 6 out of range, 5 a field without its closing ";"); `recusado`, when
+// given, then says which field, what it held and what it takes.
+std::optional<ParametrosLinhaComando> LerLinhaComando(std::string_view linha, std::string* recusado = nullptr);
 
 }  // namespace recibo

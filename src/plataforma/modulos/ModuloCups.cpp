@@ -287,7 +287,7 @@ AberturaImpressao Abrir(std::optional<std::string_view> fila, std::string_view d
   Conexao conexao = Conectar(kEsperaRespostaSegundos);
   if (!conexao)
     return Falha(std::string("Não foi possível conectar ao servidor de impressão ") + cupsServer() + ": " +
-                 MotivoSemConexao(errno) + ".");
+                 MotivoSemConexao(errno) + ". Inicie o CUPS (sudo systemctl start cups) ou confira a variável CUPS_SERVER.");
   if (!ServidorResponde(conexao.get()))
     return Falha(std::string("O servidor de impressão ") + cupsServer() + " não respondeu: " + UltimoErro() + ".");
 
