@@ -3,6 +3,9 @@
 #include "plataforma/AntesDeEsperar.h"
 #include "plataforma/Diario.h"
 #include "plataforma/SpoolerDestinos.h"
+#include "plataforma/Texto.h"
+
+#include <filesystem>
 
 namespace plataforma {
 
@@ -26,8 +29,19 @@ AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view d
 EstadoImpressora ConsultarImpressora(std::string_view impressora) {
   if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
     return ConsultarImpressoraArquivo(impressora.substr(kPrefixoArquivo.size()), "arquivo");
-  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
-    return ConsultarImpressoraArquivo(impressora.substr(kPrefixoVisualizar.size()), "visualização");
+  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar) {
+    // A preview draws into a PDF or a PNG only: any other name fails when opened.
+    const std::string_view caminho = impressora.substr(kPrefixoVisualizar.size());
+    const std::string extensao = LCase(std::filesystem::path(std::string(caminho)).extension().string());
+    if (!caminho.empty() && extensao != ".pdf" && extensao != ".png") {
+      EstadoImpressora e;
+      e.respondeu = true;
+      e.situacao = "visualização";
+      e.motivo = "precisa de um arquivo terminado em .pdf ou .png";
+      return e;
+    }
+    return ConsultarImpressoraArquivo(caminho, "visualização");
+  }
   return ConsultarFilaCups(impressora);
 }
 

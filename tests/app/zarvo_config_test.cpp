@@ -171,7 +171,7 @@ TEST_F(ZarvoConfig, ImpressorasMostraCadaFilaEOQueOCupsDizDela) {
                        "[Imprime Bobina] Impressora1=Caixa2\n"
                        "  fila do CUPS: existe, parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"
                        "[Imprime Bobina] Impressora2=Sumida\n"
-                       "  fila do CUPS: não existe (a fila não existe neste servidor de impressão)\n"
+                       "  fila do CUPS: a fila não existe neste servidor de impressão\n"
                        "# filas do CUPS que a estação pode usar\n"
                        "Balcao: pronta, aceita trabalhos\n"
                        "Caixa2: parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"

@@ -8,6 +8,7 @@
 #include "plataforma/Diario.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Interface.h"
+#include "plataforma/Spooler.h"
 #include "plataforma/TextoSistema.h"
 
 namespace recibo {
@@ -81,6 +82,14 @@ void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& t
   std::cerr << programa << ": " << texto << "\n";
   plataforma::AnotarMensagem(texto);
   if (plataforma::InterfaceAtual().Grafica()) plataforma::MsgBox(texto, plataforma::Icone::Critico);
+}
+
+void AvisarVisualizacaoPronta(const std::string& programa, const std::string& impressora) {
+  if (impressora.rfind(plataforma::kPrefixoVisualizar, 0) != 0) return;
+  const std::string texto = "O comprovante foi desenhado em " + impressora.substr(plataforma::kPrefixoVisualizar.size()) +
+                            " (nada foi para o papel).";
+  std::cerr << programa << ": " << texto << "\n";
+  if (plataforma::InterfaceAtual().Grafica()) plataforma::MsgBox(texto, plataforma::Icone::Informacao);
 }
 
 void AvisarEntregaParada(const std::string& impressora, const std::string& aviso) {

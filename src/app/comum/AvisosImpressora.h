@@ -22,6 +22,10 @@ std::string TextoImpressoraNaoAberta(const std::string& impressora, const std::s
 // there reads standard error.
 void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& texto);
 
+// A preview printer ("visualizar:FILE") drew the job: where the file went, on the error
+// output, and in a box under a desktop.
+void AvisarVisualizacaoPronta(const std::string& programa, const std::string& impressora);
+
 // The job was handed over but is not printing now (`aviso`: why): the clerk learns that
 // it waits in the queue and comes out when the printer prints again.
 void AvisarEntregaParada(const std::string& impressora, const std::string& aviso);

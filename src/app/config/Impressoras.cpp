@@ -31,13 +31,23 @@ void MostrarImpressora(std::ostream& saida, const std::string& chave, const std:
   } else if (!e.respondeu) {
     saida << "  fila do CUPS: " << e.motivo << "\n";
   } else if (!e.existe) {
-    saida << "  fila do CUPS: não existe (" << e.motivo << ")\n";
+    saida << "  fila do CUPS: " << (e.motivo.empty() ? "não existe" : e.motivo) << "\n";
   } else {
     saida << "  fila do CUPS: existe, " << Situacao(e) << "\n";
   }
 }
 
 }  // namespace
+
+std::string ProblemaDaImpressora(const std::string& nome) {
+  if (nome.find_first_not_of(" \t") == std::string::npos) return {};
+  const plataforma::EstadoImpressora e = plataforma::ConsultarImpressora(nome);
+  if (e.existe) return {};
+  if (!e.respondeu) return e.motivo;
+  const bool arquivo = nome.rfind(plataforma::kPrefixoArquivo, 0) == 0 || nome.rfind(plataforma::kPrefixoVisualizar, 0) == 0;
+  if (arquivo) return "não pode ser gravado: " + e.motivo;
+  return e.motivo.empty() ? "a fila não existe" : e.motivo;
+}
 
 int MostrarImpressoras(std::ostream& saida) {
   saida << "# " << plataforma::CaminhoPerfil("ZARVO.INI").string() << "\n";

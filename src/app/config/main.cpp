@@ -22,6 +22,7 @@
 #include "app/comum/DadosEmpresa.h"
 #include "app/config/Impressoras.h"
 #include "app/config/Registro.h"
+#include "db/motor/EsperaBloqueio.h"
 #include "config/GlobaisModulo.h"
 #include "config/Senhas.h"
 #include "config/configBASE.h"
@@ -98,8 +99,11 @@ constexpr std::string_view kUso =
 constexpr std::string_view kArquivo = "ZARVO.INI";
 
 // The keys creation reads and a writer saves; the payment keys are only written.
+// `linha` of a key that the database engine reads itself (the wait for other stations).
+constexpr int kChaveDoMotor = -2;
+
 struct Chave {
-  const ChaveGravada* gravada = nullptr;  // null for a bloqueto line
+  const ChaveGravada* gravada = nullptr;  // null for a bloqueto line or an engine key
   int linha = -1;
   std::string secao, chave;
   void (configINI::*salvar)() = nullptr;  // the first writer that saves the key
@@ -118,12 +122,21 @@ std::vector<Chave> Chaves() {
     }
   }
   for (int n = 0; n <= 5; ++n) r.push_back({nullptr, n, "Imprime Bloqueto", "Linha" + std::to_string(n), nullptr});
+  // Read by the database engine rather than by the settings object.
+  r.push_back({nullptr, kChaveDoMotor, motor::interno::kSecaoEspera, motor::interno::kChaveEspera, nullptr});
   return r;
 }
 
 // The value of the key as the loaded object holds it, in the form its writer saves.
 std::string Valor(const configINI& c, const Chave& k) {
   if (k.gravada) return ModuloIntegrado::ValorGravado(c, *k.gravada);
+  if (k.linha == kChaveDoMotor) {
+    // What the file holds, as the engine reads it, else the default wait in seconds.
+    std::string texto;
+    plataforma::LerPerfil(k.secao, k.chave, "", texto, 64, kArquivo);
+    if (texto.empty()) return std::to_string(motor::interno::kEsperaPadraoMs / 1000);
+    return texto;
+  }
   const auto& linhas = ModuloIntegrado::LinhasBloqueto();
   // The object's own six lines are the last ones added.
   const size_t i = linhas.size() - 6 + static_cast<size_t>(k.linha);
@@ -287,6 +300,11 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
     std::cerr << " Use \"zarvo-config mostrar\" para ver as chaves.\n";
     return kSaidaRecusado;
   }
+  if (achada->linha == kChaveDoMotor && !motor::interno::LerEsperaSegundos(valor)) {
+    std::cerr << "zarvo-config: o valor \"" << valor << "\" não é um número de segundos (de 0 a 600, como 10 ou 2,5). "
+                 "Nada foi gravado.\n";
+    return kSaidaRecusado;
+  }
   const std::optional<Efeito> efeito = EfeitoNaCopia(chaves, *achada, valor);
   if (!efeito) {
     std::cerr << "zarvo-config: não foi possível conferir o valor numa cópia do arquivo.\n";
@@ -312,6 +330,14 @@ int Definir(const std::string& secao, const std::string& chave, const std::strin
     return kSaidaFalha;
   }
   std::cout << "[" << achada->secao << "] " << achada->chave << "=" << valor << "\n";
+  // A printer that would not print now is saved all the same (its queue may come
+  // later), with a word of warning.
+  if (plataforma::ini::MesmoNome(achada->secao, "Imprime Bobina", true) &&
+      (plataforma::ini::MesmoNome(achada->chave, "Impressora1", true) ||
+       plataforma::ini::MesmoNome(achada->chave, "Impressora2", true)))
+    if (const std::string problema = zarvo_config::ProblemaDaImpressora(valor); !problema.empty())
+      std::cerr << "zarvo-config: atenção: a impressora \"" << valor << "\" não imprimiria agora (" << problema
+                << "); o valor foi gravado mesmo assim.\n";
   for (const auto& [outra, texto] : efeito->outras)
     std::cout << "[" << outra->secao << "] " << outra->chave << "=" << texto << "\n";
   return kSaidaOk;
@@ -485,7 +511,19 @@ int Rodar(const std::vector<std::string>& args) {
     return zarvo_config::MostrarRegistro(n, std::cout);
   }
   if (args.size() == 4 && args[0] == "definir") return Definir(args[1], args[2], args[3]);
-  std::cerr << "zarvo-config: uso errado.\nUse \"zarvo-config --help\" para ver o uso.\n";
+  // Say what the command that was meant needs.
+  std::string motivo = "uso errado";
+  if (!args.empty() && args[0] == "definir")
+    motivo = "definir precisa de SEÇÃO, CHAVE e VALOR (recebeu " + std::to_string(args.size() - 1) +
+             "; um valor vazio se escreve \"\")";
+  else if (args.size() >= 2 && args[0] == "--base" && (args.size() < 3 || args[2] == "definir"))
+    motivo = "--base BASE definir precisa de TABELA, NOME e VALOR; --base BASE mostrar não leva mais nada";
+  else if (!args.empty() && (args[0] == "mostrar" || args[0] == "impressoras"))
+    motivo = args[0] + " não leva mais nada";
+  else if (!args.empty() && args[0] != "registro")
+    motivo = "comando desconhecido: \"" + args[0] + "\" (mostrar, definir, impressoras, registro ou --base)";
+  std::cerr << "zarvo-config: " << motivo << ".\nUse \"zarvo-config --help\" para ver o uso.\n";
+  plataforma::AnotarMensagem(motivo);
   return kSaidaUsoErrado;
 }
 

@@ -354,6 +354,7 @@ int Executar(const bobina::Opcoes& o) {
     return saida::NaoImpresso;
   }
   if (!impressora.AvisoEntrega().empty()) recibo::AvisarEntregaParada(nome, impressora.AvisoEntrega());
+  recibo::AvisarVisualizacaoPronta("imprime-bobina", nome);
   return saida::Impresso;
 }
 

@@ -152,6 +152,7 @@ ResultadoImpressao Imprimir(Comprovante& c) {
   }
   // Handed over, as the spooler keeps it: the clerk still learns why nothing comes out.
   if (!c.impressora.AvisoEntrega().empty()) AvisarEntregaParada(impressora, c.impressora.AvisoEntrega());
+  AvisarVisualizacaoPronta(kPrograma, impressora);
   return ResultadoImpressao::Impresso;
 }
 

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "plataforma/Diario.h"
+#include "plataforma/Ini.h"
 
 namespace motor::interno {
 namespace {
@@ -67,21 +70,49 @@ int AoEncontrarBloqueio(void* dados, int vezes) {
 
 }  // namespace
 
-int EsperaBloqueioMs(const char* valor) {
-  if (valor == nullptr || *valor == '\0') return kEsperaPadraoMs;
+std::optional<int> LerEsperaSegundos(std::string_view valor) {
   std::string texto(valor);
   for (char& c : texto)
     if (c == ',') c = '.';
+  if (texto.empty()) return std::nullopt;
   char* fim = nullptr;
   const double segundos = std::strtod(texto.c_str(), &fim);
   while (fim && (*fim == ' ' || *fim == '\t')) ++fim;
-  if (fim == texto.c_str() || (fim && *fim != '\0') || !std::isfinite(segundos) || segundos < 0)
-    return kEsperaPadraoMs;
+  if (fim == texto.c_str() || (fim && *fim != '\0') || !std::isfinite(segundos) || segundos < 0) return std::nullopt;
   if (segundos * 1000 >= kEsperaMaximaMs) return kEsperaMaximaMs;
   return static_cast<int>(std::lround(segundos * 1000));
 }
 
-int EsperaBloqueioMs() { return EsperaBloqueioMs(std::getenv("ZARVO_ESPERA_BASE")); }
+namespace {
+
+// Says once per process that a setting of the wait is no number of seconds.
+void AvisarEsperaInvalida(const std::string& onde, const std::string& valor) {
+  static std::atomic<bool> avisado{false};
+  if (avisado.exchange(true)) return;
+  std::fprintf(stderr,
+               "%s: %s=\"%s\" não é um número de segundos (de 0 a 600, como 10 ou 2,5); vale a espera de %d "
+               "segundos.\n",
+               program_invocation_short_name, onde.c_str(), valor.c_str(), kEsperaPadraoMs / 1000);
+}
+
+}  // namespace
+
+int EsperaBloqueioMs(const char* valor) {
+  if (valor == nullptr || *valor == '\0') return kEsperaPadraoMs;
+  if (const auto ms = LerEsperaSegundos(valor)) return *ms;
+  AvisarEsperaInvalida("ZARVO_ESPERA_BASE", valor);
+  return kEsperaPadraoMs;
+}
+
+int EsperaBloqueioMs() {
+  if (const char* v = std::getenv("ZARVO_ESPERA_BASE"); v && *v) return EsperaBloqueioMs(v);
+  std::string texto;
+  plataforma::LerPerfil(kSecaoEspera, kChaveEspera, "", texto, 64, "ZARVO.INI");
+  if (texto.empty()) return kEsperaPadraoMs;
+  if (const auto ms = LerEsperaSegundos(texto)) return *ms;
+  AvisarEsperaInvalida(std::string("EsperaBase de [") + kSecaoEspera + "] do ZARVO.INI", texto);
+  return kEsperaPadraoMs;
+}
 
 void ConfigurarEspera(sqlite3* db, EsperaBloqueio& espera) {
   if (espera.limiteMs <= 0) {

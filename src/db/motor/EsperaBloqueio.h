@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 namespace motor::interno {
 
@@ -14,10 +16,17 @@ namespace motor::interno {
 constexpr int kEsperaPadraoMs = 10000;
 constexpr int kEsperaMaximaMs = 600000;
 
-// ZARVO_ESPERA_BASE read as seconds ("10", "2,5", "0.5"); 0 does not wait at all.
-// Unset, empty, negative or not a number: the default. Over ten minutes: ten minutes.
+// Seconds ("10", "2,5", "0.5") as milliseconds; 0 does not wait at all; over ten
+// minutes: ten minutes. Nothing for an empty text, a negative number or no number.
+std::optional<int> LerEsperaSegundos(std::string_view texto);
+
+// The wait: ZARVO_ESPERA_BASE when set, else the station's setting "EsperaBase" of
+// [Base de Dados] in ZARVO.INI, else the default. A value that is no number of seconds
+// is said once, on the error output, and the next source (or the default) holds.
 int EsperaBloqueioMs(const char* valor);
 int EsperaBloqueioMs();
+inline constexpr const char* kSecaoEspera = "Base de Dados";
+inline constexpr const char* kChaveEspera = "EsperaBase";
 
 // A connection's wait: its limit, when the lock it is waiting for was first met, and
 // whether the connection is writing (a write transaction is open or being begun).
