@@ -82,13 +82,14 @@ std::string MPrinter::SemAcentos(const std::string& vTexto) const {
 }
 
 void MPrinter::ClosePrinter() {
-  concluido_ = false;
+  concluido_ = fechadoSemImprimir_ = false;
   avisoEntrega_.clear();
   if (trabalho_) {
     plataforma::AntesDeEsperar();  // handing the job over may wait for the spooler
     vResultado_ = concluido_ = trabalho_->Concluir();
     if (concluido_) avisoEntrega_ = trabalho_->AvisoAposConcluir();
     else motivoFalha_ = trabalho_->MotivoFalha();
+    fechadoSemImprimir_ = !concluido_ && trabalho_->FechadoSemImprimir();
     trabalho_.reset();
   }
   vContadorLinhas = 0;

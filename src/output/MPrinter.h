@@ -74,6 +74,10 @@ class MPrinter {
   // the printer said, for diagnostics.
   const std::string& MotivoFalha() const { return motivoFalha_; }
 
+  // The last ClosePrinter printed nothing because the clerk closed the receipt shown on
+  // the screen: a choice, not a fault.
+  bool FechadoSemImprimir() const { return fechadoSemImprimir_; }
+
  private:
   // Converts to the printer's code page and writes it in one spooler call.
   void Enviar(std::string_view texto);
@@ -85,4 +89,5 @@ class MPrinter {
   std::string motivoFalha_;
   std::string avisoEntrega_;
   bool concluido_ = false;
+  bool fechadoSemImprimir_ = false;
 };

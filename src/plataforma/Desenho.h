@@ -51,6 +51,12 @@ struct FuncoesDesenho {
   bool (*pdf)(const DocumentoEscp& documento, std::string& saida);
   bool (*png)(const DocumentoEscp& documento, std::string& saida);
   std::unique_ptr<SuperficiePdf> (*superficie)(double largura, double altura, std::string_view titulo);
+  // The document's pages each on a sheet of the given size (points), fitted whole.
+  bool (*pdfNaFolha)(const DocumentoEscp& documento, double largura, double altura, std::string& saida);
 };
+
+// The printable room kept free on each side of a page printer's sheet, in points: most
+// printers cannot print the outer quarter inch or so.
+inline constexpr double kMargemFolhaPontos = 18;
 
 }  // namespace plataforma

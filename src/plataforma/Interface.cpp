@@ -45,6 +45,11 @@ void EncerrarSePedido() {
 
 }  // namespace
 
+std::optional<std::string> Interface::MostrarNaTela(const std::string&, const std::string&,
+                                                   const std::vector<std::string>&) {
+  return std::nullopt;
+}
+
 std::unique_ptr<Interface> CriarInterfaceGtk() {
   std::string erro;
   const FuncoesGtk* gtk = Modulo<FuncoesGtk>(kModuloGtk, kEntradaGtk, erro);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ class Interface {
   // True when the boxes show on a desktop, where nobody reads standard error: what the
   // console alone would have told must then come in a box as well.
   virtual bool Grafica() const { return false; }
+
+  // The screen printer's window: `png` (the job's pages drawn one below the other) under
+  // the title `titulo`, a choice among `impressoras` and the buttons Imprimir and
+  // Fechar. Waits until it closes; the printer chosen to print on, or nothing when it
+  // was closed without printing. Only a graphical interface shows it: the others say
+  // nothing was chosen.
+  virtual std::optional<std::string> MostrarNaTela(const std::string& titulo, const std::string& png,
+                                                   const std::vector<std::string>& impressoras);
 
   // What to do when the user closes the status window by other means than the
   // program (a window manager's close); without it such a close is ignored.
@@ -97,6 +106,9 @@ class InterfaceRegistro : public Interface {
   int MsgBox(const std::string& texto, Icone icone, Botoes botoes, const std::string& titulo) override;
   void DoEvents() override { ++eventos; }
   bool Grafica() const override { return grafica; }
+  // Records the window and answers with `escolhaNaTela`.
+  std::optional<std::string> MostrarNaTela(const std::string& titulo, const std::string& png,
+                                           const std::vector<std::string>& impressoras) override;
   // Acts as a user closing the status window from outside the program.
   void SimularFechamentoStatus();
 
@@ -107,6 +119,13 @@ class InterfaceRegistro : public Interface {
   int vezesAFrente = 0;
   int eventos = 0;
   bool grafica = false;  // records as a desktop's boxes would be shown
+  struct Tela {
+    std::string titulo;
+    std::string png;
+    std::vector<std::string> impressoras;
+  };
+  std::vector<Tela> telas;
+  std::optional<std::string> escolhaNaTela;  // what each screen window answers
 };
 
 }  // namespace plataforma

@@ -23,6 +23,12 @@ int InterfaceRegistro::MsgBox(const std::string& texto, Icone icone, Botoes boto
   return resposta;
 }
 
+std::optional<std::string> InterfaceRegistro::MostrarNaTela(const std::string& titulo, const std::string& png,
+                                                             const std::vector<std::string>& impressoras) {
+  telas.push_back({titulo, png, impressoras});
+  return escolhaNaTela;
+}
+
 void InterfaceRegistro::SimularFechamentoStatus() {
   if (aoFecharStatus_) aoFecharStatus_();
 }

@@ -23,7 +23,7 @@ struct VersaoModulo {
 };
 inline constexpr uint32_t kMarcaModulo = 0x5A41524Du;
 // Raised whenever a module's table changes in a way its size may not show.
-inline constexpr uint32_t kInterfaceModulos = 2;
+inline constexpr uint32_t kInterfaceModulos = 3;
 
 // The entry point `simbolo` of module `nome` ("zarvo-cups" is libzarvo-cups.so), a table
 // of `tamanho` bytes, loaded on first use and kept for the life of the process; null with

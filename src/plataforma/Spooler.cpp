@@ -14,6 +14,7 @@ AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view d
   trabalho.impressora = std::string(impressora);
   trabalho.tipoImpressora = impressora.starts_with(kPrefixoArquivo)      ? "arquivo"
                             : impressora.starts_with(kPrefixoVisualizar) ? "visualização"
+                            : impressora.starts_with(kPrefixoTela)       ? "tela"
                                                                           : "fila do CUPS";
   // A file or a preview is opened without waiting for anything (a file is written when
   // the job is concluded, a device opened without blocking): what the job holds stays
@@ -22,6 +23,7 @@ AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view d
     return AbrirImpressaoArquivo(impressora.substr(kPrefixoArquivo.size()));
   if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
     return AbrirImpressaoVisualizacao(impressora.substr(kPrefixoVisualizar.size()), tipo);
+  if (impressora.starts_with(kPrefixoTela)) return AbrirImpressaoTela(impressora.substr(kPrefixoTela.size()), documento, tipo);
   AntesDeEsperar();
   return AbrirImpressaoCups(impressora, documento, tipo);
 }
@@ -42,6 +44,7 @@ EstadoImpressora ConsultarImpressora(std::string_view impressora) {
     }
     return ConsultarImpressoraArquivo(caminho, "visualização");
   }
+  if (impressora.starts_with(kPrefixoTela)) return ConsultarImpressoraTela(impressora.substr(kPrefixoTela.size()));
   return ConsultarFilaCups(impressora);
 }
 

@@ -1,9 +1,12 @@
 // CUPS queues through the CUPS module, loaded the first time a job or a question needs a
-// queue: a job to a file or a preview never loads libcups.
+// queue: a job to a file or a preview never loads libcups. A raw job to a page printer is
+// drawn and sent as a PDF (SpoolerPagina.cpp).
 #include "plataforma/SpoolerCups.h"
 
+#include "plataforma/Ini.h"
 #include "plataforma/Modulos.h"
 #include "plataforma/SpoolerDestinos.h"
+#include "plataforma/Texto.h"
 
 namespace plataforma {
 namespace {
@@ -14,11 +17,53 @@ const FuncoesCups* Cups(std::string& erro) { return Modulo<FuncoesCups>(kModuloC
 
 }  // namespace
 
+std::optional<bool> LerTipoDeImpressora(std::string_view valor) {
+  const std::string v = LCase(Trim(valor));
+  if (v == "bruta") return false;
+  if (v == "pagina" || v == "página") return true;
+  return std::nullopt;
+}
+
+std::optional<bool> TipoForcadoDaFila(std::string_view fila) {
+  if (fila.empty()) return std::nullopt;
+  std::string valor;
+  LerPerfil(kSecaoTipoImpressora, fila, "", valor, 64, "ZARVO.INI");
+  return LerTipoDeImpressora(valor);
+}
+
+TipoDeFila ConsultarTipoDeFila(std::string_view fila) {
+  TipoDeFila t;
+  if (const auto forcado = TipoForcadoDaFila(fila)) {
+    t.respondeu = t.forcado = true;
+    t.pagina = *forcado;
+    return t;
+  }
+  std::string erro;
+  const FuncoesCups* cups = Cups(erro);
+  if (!cups) {
+    t.motivo = kSemCups + erro;
+    return t;
+  }
+  const DescricaoFila d = cups->descrever(fila);
+  t.respondeu = d.respondeu && d.existe;
+  t.pagina = d.pagina;
+  t.modelo = d.modelo;
+  t.motivo = d.motivo;
+  return t;
+}
+
 AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
                                      TipoDocumento tipo) {
   std::string erro;
   const FuncoesCups* cups = Cups(erro);
   if (!cups) return Falha("O suporte às filas do CUPS não está disponível: " + erro + ".");
+  if (tipo == TipoDocumento::Bruto && fila) {
+    const std::optional<bool> forcado = TipoForcadoDaFila(*fila);
+    // CUPS's description, for the kind when nothing forces it and for the paper.
+    const DescricaoFila d = cups->descrever(*fila);
+    const bool pagina = forcado ? *forcado : d.existe && d.pagina;
+    if (pagina) return AbrirImpressaoPagina(cups->abrir(fila, documento, TipoDocumento::Pdf), d.larguraPts, d.alturaPts);
+  }
   return cups->abrir(fila, documento, tipo);
 }
 

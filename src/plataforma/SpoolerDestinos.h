@@ -27,9 +27,17 @@ DestinoArquivo ExaminarDestinoArquivo(const std::filesystem::path& caminho);
 
 AberturaImpressao AbrirImpressaoArquivo(std::string_view caminho);
 AberturaImpressao AbrirImpressaoVisualizacao(std::string_view caminho, TipoDocumento tipo);
+// `resto` is what follows "tela:", which must be nothing.
+AberturaImpressao AbrirImpressaoTela(std::string_view resto, std::string_view documento, TipoDocumento tipo);
+EstadoImpressora ConsultarImpressoraTela(std::string_view resto);
 // An empty optional queue is the default destination; an empty name is never taken as it.
 AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::string_view documento,
                                      TipoDocumento tipo);
+
+// A raw job for a page printer: `pdf` is the queue's job opened for a PDF document (or the
+// failure to open it); the job's bytes are read as the printer would read them and drawn
+// on sheets of `largura` × `altura` points when the job is concluded, and only then sent.
+AberturaImpressao AbrirImpressaoPagina(AberturaImpressao pdf, double largura, double altura);
 
 EstadoImpressora ConsultarImpressoraArquivo(std::string_view caminho, std::string_view tipo);
 EstadoImpressora ConsultarFilaCups(std::string_view fila);

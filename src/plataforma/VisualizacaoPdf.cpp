@@ -26,6 +26,16 @@ bool DesenharPdf(const DocumentoEscp& documento, std::string& saida) {
   return d && d->pdf(documento, saida);
 }
 
+bool DesenharPdfNaFolha(const DocumentoEscp& documento, double largura, double altura, std::string& saida) {
+  std::string erro;
+  const FuncoesDesenho* d = Desenho(erro);
+  if (!d) {
+    saida.clear();
+    return false;
+  }
+  return d->pdfNaFolha(documento, largura, altura, saida);
+}
+
 bool DesenharPng(const DocumentoEscp& documento, std::string& saida) {
   std::string erro;
   const FuncoesDesenho* d = Desenho(erro);

@@ -24,6 +24,11 @@ DimensoesPagina MedirPagina(const DocumentoEscp& documento, std::size_t indice);
 // False, with `saida` emptied, when cairo or pango failed or the module is missing.
 bool DesenharPdf(const DocumentoEscp& documento, std::string& saida);
 
+// Each page of the document on a sheet of `largura` × `altura` points (the paper of a page
+// printer), scaled down only as much as it takes to fit inside the sheet's margins, never
+// cut, centred across and from the top; the text stays text.
+bool DesenharPdfNaFolha(const DocumentoEscp& documento, double largura, double altura, std::string& saida);
+
 // One PNG picture of every page stacked from the top, a dashed line where one page ends
 // and the next begins. False, with `saida` emptied, when it failed or the stack would be
 // too tall for one picture even at a low resolution.

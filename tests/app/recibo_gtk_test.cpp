@@ -13,6 +13,8 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Interface.h"
+#include "plataforma/InterpretadorEscp.h"
+#include "plataforma/VisualizacaoPdf.h"
 
 namespace testes {
 namespace {
@@ -99,7 +101,123 @@ TEST_F(ReciboNaTela, AReceiptWaitingInAStoppedQueueIsShownInABox) {
   EXPECT_EQ(cups.Trabalhos("Balcao").size(), 1u);
 }
 
+// Message boxes that show while it lives are answered at once and kept, so that a box
+// nobody expected fails the test instead of waiting for ever.
+class CaixasInesperadas {
+ public:
+  CaixasInesperadas() { fonte_ = g_timeout_add(50, Fechar, this); }
+  ~CaixasInesperadas() { g_source_remove(fonte_); }
+  CaixasInesperadas(const CaixasInesperadas&) = delete;
+  CaixasInesperadas& operator=(const CaixasInesperadas&) = delete;
+  std::vector<std::string> textos;
+
+ private:
+  static gboolean Fechar(gpointer dados) {
+    auto* eu = static_cast<CaixasInesperadas*>(dados);
+    if (GtkWidget* caixa = gtk::AcharJanela([](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w) && gtk_widget_get_mapped(w); })) {
+      gchar* texto = nullptr;
+      g_object_get(caixa, "text", &texto, nullptr);
+      eu->textos.push_back(texto ? texto : "");
+      g_free(texto);
+      gtk_dialog_response(GTK_DIALOG(caixa), GTK_RESPONSE_CANCEL);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  guint fonte_ = 0;
+};
+
+GdkPixbuf* LerPng(const std::string& png) {
+  GdkPixbufLoader* leitor = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+  gdk_pixbuf_loader_close(leitor, nullptr);
+  GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(leitor);
+  if (p) g_object_ref(p);
+  g_object_unref(leitor);
+  return p;
+}
+
+// The pixels of a picture, row by row without the padding at each row's end.
+std::string Pixels(GdkPixbuf* p) {
+  std::string r;
+  const int linha = gdk_pixbuf_get_width(p) * gdk_pixbuf_get_n_channels(p) * gdk_pixbuf_get_bits_per_sample(p) / 8;
+  const guchar* dados = gdk_pixbuf_read_pixels(p);
+  for (int y = 0; y < gdk_pixbuf_get_height(p); ++y)
+    r.append(reinterpret_cast<const char*>(dados + static_cast<size_t>(y) * gdk_pixbuf_get_rowstride(p)), linha);
+  return r;
+}
+
+// The screen printer: the receipt shown drawn in a window of its own, printed from there on
+// a printer of the station's list, or closed.
+class ReciboNaTelaDaLoja : public ReciboNaTela {
+ protected:
+  void SetUp() override {
+    ReciboNaTela::SetUp();
+    cups_.AdicionarFilaArquivo("Balcao");
+    escolhida_ = "arquivo:" + (pasta / "escolhida.prn").string();
+    GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=" + ImpressoraArquivo(pasta / "direto.prn") + "\r\n");
+    ASSERT_EQ(Rodar(Base() + ";1;1;"), 0);
+    direto_ = LerBytes(pasta / "direto.prn");
+    plataforma::Globais::Reiniciar();  // the station's settings are read afresh
+    GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=tela:\r\nImpressora2=" + escolhida_ + "\r\n");
+  }
+
+  CupsPrivado cups_;
+  std::string escolhida_, direto_;
+};
+
+TEST_F(ReciboNaTelaDaLoja, TheWindowShowsTheReceiptAndPrintsItWhereTheClerkChooses) {
+  gtk::RoteiroTela roteiro{gtk::GestoTela::Imprimir, escolhida_};
+  CaixasInesperadas caixas;
+  EXPECT_EQ(Rodar(Base() + ";1;1;"), 0);
+  ASSERT_TRUE(roteiro.vista);
+  EXPECT_TRUE(caixas.textos.empty()) << caixas.textos.front();
+  EXPECT_FALSE(roteiro.statusVisivel) << "the status window hides the pages";
+  EXPECT_EQ(roteiro.impressoras, (std::vector<std::string>{escolhida_, "Balcao"}));
+  EXPECT_TRUE(LerBytes(pasta / "escolhida.prn") == direto_) << "the same bytes as printing there directly";
+  EXPECT_TRUE(cups_.Trabalhos("Balcao").empty());
+
+  // The picture is the drawing of this very receipt, brought to the window's width.
+  ASSERT_NE(roteiro.imagem, nullptr);
+  std::string png;
+  ASSERT_TRUE(plataforma::DesenharPng(plataforma::InterpretarEscp(direto_), png));
+  GdkPixbuf* desenho = LerPng(png);
+  ASSERT_NE(desenho, nullptr);
+  const int w = gdk_pixbuf_get_width(roteiro.imagem), h = gdk_pixbuf_get_height(roteiro.imagem);
+  EXPECT_LE(w, gdk_pixbuf_get_width(desenho));
+  GdkPixbuf* reduzido = gdk_pixbuf_scale_simple(desenho, w, h, GDK_INTERP_BILINEAR);
+  EXPECT_TRUE(Pixels(reduzido) == Pixels(roteiro.imagem));
+  g_object_unref(reduzido);
+  g_object_unref(desenho);
+}
+
+TEST_F(ReciboNaTelaDaLoja, ClosingTheWindowPrintsNothingAndEndsWithStatusOne) {
+  for (const gtk::GestoTela gesto : {gtk::GestoTela::Fechar, gtk::GestoTela::FecharJanela}) {
+    gtk::RoteiroTela roteiro{gesto};
+    CaixasInesperadas caixas;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Rodar(Base() + ";1;1;"), 1);
+    const std::string erros = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(roteiro.vista);
+    EXPECT_TRUE(caixas.textos.empty()) << "closing is the clerk's choice, not an error: " << caixas.textos.front();
+    EXPECT_NE(erros.find("imprime-orcamento: O comprovante foi fechado na tela sem ser impresso.\n"), std::string::npos)
+        << erros;
+    EXPECT_FALSE(std::filesystem::exists(pasta / "escolhida.prn"));
+    plataforma::Globais::Reiniciar();
+  }
+}
+
 #endif
+
+// On a console the screen printer cannot open, and says why.
+TEST_F(ReciboTeste, OnAConsoleTheScreenPrinterFailsWithTheReason) {
+  GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=tela:\r\n");
+  const Execucao e = Imprimir("", {{"ZARVO_INTERFACE", "console"}, {"DISPLAY", std::nullopt}});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("\"tela:\" não pôde ser aberta: a impressora \"tela:\" mostra o comprovante numa janela e só "
+                         "funciona numa sessão gráfica; aqui não há tela."),
+            std::string::npos)
+      << e.erros;
+}
 
 }  // namespace
 }  // namespace testes

@@ -170,12 +170,15 @@ TEST_F(ZarvoConfig, ImpressorasMostraCadaFilaEOQueOCupsDizDela) {
                        "\n"
                        "[Imprime Bobina] Impressora1=Caixa2\n"
                        "  fila do CUPS: existe, parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"
+                       "  bruta: recebe os códigos ESC/P (Zarvo Raw)\n"
                        "[Imprime Bobina] Impressora2=Sumida\n"
                        "  fila do CUPS: a fila não existe neste servidor de impressão\n"
                        "# filas do CUPS que a estação pode usar\n"
-                       "Balcao: pronta, aceita trabalhos\n"
-                       "Caixa2: parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel\n"
-                       "Deposito: pronta, não aceita trabalhos: a fila recusa trabalhos novos (cupsaccept a libera)\n");
+                       "Balcao: pronta, aceita trabalhos; bruta: recebe os códigos ESC/P (Zarvo Raw)\n"
+                       "Caixa2: parada, aceita trabalhos: a fila foi parada (cupsenable a libera): sem papel; bruta: "
+                       "recebe os códigos ESC/P (Zarvo Raw)\n"
+                       "Deposito: pronta, não aceita trabalhos: a fila recusa trabalhos novos (cupsaccept a libera); "
+                       "bruta: recebe os códigos ESC/P (Zarvo Raw)\n");
 
   saida = linhas("arquivo:" + (pasta / "r.prn").string(), "");
   EXPECT_NE(saida.find("Impressora1=arquivo:" + (pasta / "r.prn").string() + "\n  arquivo: pode ser gravado\n"),
@@ -183,6 +186,13 @@ TEST_F(ZarvoConfig, ImpressorasMostraCadaFilaEOQueOCupsDizDela) {
       << saida;
   EXPECT_NE(saida.find("Impressora2=\n  nenhuma impressora definida: zarvo-config definir \"Imprime Bobina\" "
                        "Impressora2 NOME_DA_FILA\n"),
+            std::string::npos)
+      << saida;
+
+  saida = linhas("tela:", "tela:balcao");
+  EXPECT_NE(saida.find("Impressora1=tela:\n  tela: mostra o comprovante numa janela, de onde se imprime numa impressora "
+                       "escolhida ali (só numa sessão gráfica)\n"
+                       "[Imprime Bobina] Impressora2=tela:balcao\n  tela: a tela se escreve só \"tela:\"\n"),
             std::string::npos)
       << saida;
 

@@ -92,6 +92,12 @@ void AvisarVisualizacaoPronta(const std::string& programa, const std::string& im
   if (plataforma::InterfaceAtual().Grafica()) plataforma::MsgBox(texto, plataforma::Icone::Informacao);
 }
 
+void AvisarFechadoSemImprimir(const std::string& programa) {
+  const std::string texto = "O comprovante foi fechado na tela sem ser impresso.";
+  std::cerr << programa << ": " << texto << "\n";
+  plataforma::AnotarMensagem(texto);
+}
+
 void AvisarEntregaParada(const std::string& impressora, const std::string& aviso) {
   plataforma::MsgBox("Verifique se a impressora está ligada e tem papel: o comprovante sai quando ela voltar a "
                      "imprimir.\nO comprovante foi entregue à impressora \"" + impressora + "\", mas ainda não vai sair: " +

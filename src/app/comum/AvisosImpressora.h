@@ -26,6 +26,10 @@ void AvisarImpressoraNaoAberta(const std::string& programa, const std::string& t
 // output, and in a box under a desktop.
 void AvisarVisualizacaoPronta(const std::string& programa, const std::string& impressora);
 
+// The clerk closed the receipt shown on the screen without printing it: one line on the
+// error output (and the run's record), no box, since the clerk chose it.
+void AvisarFechadoSemImprimir(const std::string& programa);
+
 // The job was handed over but is not printing now (`aviso`: why): the clerk learns that
 // it waits in the queue and comes out when the printer prints again.
 void AvisarEntregaParada(const std::string& impressora, const std::string& aviso);

@@ -18,6 +18,16 @@ std::string Situacao(const plataforma::EstadoImpressora& e) {
   return texto;
 }
 
+// How the queue takes the receipt, and who said so.
+std::string Tipo(const plataforma::TipoDeFila& t) {
+  if (!t.respondeu) return "tipo desconhecido: " + t.motivo;
+  std::string texto = t.pagina ? "de página: recebe o comprovante desenhado em PDF"
+                               : "bruta: recebe os códigos ESC/P";
+  if (t.forcado) texto += std::string(" (definido em [") + plataforma::kSecaoTipoImpressora + "] do ZARVO.INI)";
+  else if (!t.modelo.empty()) texto += " (" + t.modelo + ")";
+  return texto;
+}
+
 void MostrarImpressora(std::ostream& saida, const std::string& chave, const std::string& nome) {
   saida << "[Imprime Bobina] " << chave << "=" << nome << "\n";
   if (nome.find_first_not_of(" \t") == std::string::npos) {
@@ -26,7 +36,12 @@ void MostrarImpressora(std::ostream& saida, const std::string& chave, const std:
   }
   const plataforma::EstadoImpressora e = plataforma::ConsultarImpressora(nome);
   const bool arquivo = nome.rfind(plataforma::kPrefixoArquivo, 0) == 0 || nome.rfind(plataforma::kPrefixoVisualizar, 0) == 0;
-  if (arquivo) {
+  if (nome.rfind(plataforma::kPrefixoTela, 0) == 0) {
+    saida << "  " << (e.existe ? "tela: mostra o comprovante numa janela, de onde se imprime numa impressora escolhida "
+                                 "ali (só numa sessão gráfica)"
+                               : "tela: " + e.motivo)
+          << "\n";
+  } else if (arquivo) {
     saida << "  " << (e.existe ? e.situacao + ": pode ser gravado" : "não pode ser gravado: " + e.motivo) << "\n";
   } else if (!e.respondeu) {
     saida << "  fila do CUPS: " << e.motivo << "\n";
@@ -34,6 +49,7 @@ void MostrarImpressora(std::ostream& saida, const std::string& chave, const std:
     saida << "  fila do CUPS: " << (e.motivo.empty() ? "não existe" : e.motivo) << "\n";
   } else {
     saida << "  fila do CUPS: existe, " << Situacao(e) << "\n";
+    saida << "  " << Tipo(plataforma::ConsultarTipoDeFila(nome)) << "\n";
   }
 }
 
@@ -63,7 +79,9 @@ int MostrarImpressoras(std::ostream& saida) {
   } else if (filas.empty()) {
     saida << "  nenhuma fila (crie uma com lpadmin -p NOME -E -v DISPOSITIVO -m raw)\n";
   }
-  for (const std::string& fila : filas) saida << fila << ": " << Situacao(plataforma::ConsultarImpressora(fila)) << "\n";
+  for (const std::string& fila : filas)
+    saida << fila << ": " << Situacao(plataforma::ConsultarImpressora(fila)) << "; "
+          << Tipo(plataforma::ConsultarTipoDeFila(fila)) << "\n";
   return 0;
 }
 

@@ -35,6 +35,7 @@
 #include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Diario.h"
 #include "plataforma/MarcaProcesso.h"
+#include "plataforma/Spooler.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Globais.h"
 #include "plataforma/Ini.h"
@@ -281,7 +282,31 @@ bool GravarNoArquivo(const Chave& k, const std::string& valor) {
   return plataforma::GravarPerfil(k.secao, k.chave, valor, ArquivoDaChave(k));
 }
 
+// [Tipo de Impressora]: one key per queue, its name, "bruta" or "pagina".
+int DefinirTipoDeImpressora(const std::string& fila, const std::string& valor) {
+  if (!plataforma::LerTipoDeImpressora(valor)) {
+    std::cerr << "zarvo-config: o tipo da impressora \"" << fila << "\" é \"bruta\" (recebe os códigos ESC/P) ou "
+                 "\"pagina\" (recebe o comprovante desenhado em PDF), não \"" << valor << "\". Nada foi gravado.\n";
+    return kSaidaRecusado;
+  }
+  bool gravou = false;
+  {
+    plataforma::LoteDeGravacao lote;
+    gravou = plataforma::GravarPerfil(plataforma::kSecaoTipoImpressora, fila, valor, kArquivo);
+    gravou = lote.Concluir() && gravou;
+  }
+  if (!gravou) {
+    std::cerr << "zarvo-config: não foi possível gravar " << plataforma::CaminhoPerfil(kArquivo).string()
+              << ". Nada mudou.\n";
+    return kSaidaFalha;
+  }
+  std::cout << "[" << plataforma::kSecaoTipoImpressora << "] " << fila << "=" << valor << "\n";
+  return kSaidaOk;
+}
+
 int Definir(const std::string& secao, const std::string& chave, const std::string& valor) {
+  if (plataforma::ini::MesmoNome(secao, plataforma::kSecaoTipoImpressora, true))
+    return DefinirTipoDeImpressora(chave, valor);
   const Chave* achada = nullptr;
   const std::vector<Chave> chaves = Chaves();
   for (const Chave& k : chaves)

@@ -348,6 +348,10 @@ int Executar(const bobina::Opcoes& o) {
   }
   FecharRegistros(cabecalho);
   impressora.ClosePrinter();
+  if (!impressora.TrabalhoConcluido() && impressora.FechadoSemImprimir()) {
+    recibo::AvisarFechadoSemImprimir("imprime-bobina");
+    return saida::NaoImpresso;
+  }
   if (!impressora.TrabalhoConcluido()) {
     std::cerr << "imprime-bobina: o documento não pôde ser entregue à impressora \"" << nome << "\"."
               << (impressora.MotivoFalha().empty() ? "" : " ") << impressora.MotivoFalha() << "\n";

@@ -143,6 +143,10 @@ ResultadoImpressao Imprimir(Comprovante& c) {
   const bool entregue = c.impressora.TrabalhoConcluido();
   FecharRegistros(c.cabecalho);
   FecharRegistros(c.itens);
+  if (!entregue && c.impressora.FechadoSemImprimir()) {
+    AvisarFechadoSemImprimir(kPrograma);
+    return ResultadoImpressao::NaoImpresso;
+  }
   if (!entregue) {
     const std::string& motivo = c.impressora.MotivoFalha();
     plataforma::MsgBox("O comprovante não pôde ser entregue à impressora \"" + impressora + "\"!" +

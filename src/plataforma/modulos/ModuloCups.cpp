@@ -331,6 +331,61 @@ EstadoImpressora Consultar(std::string_view fila) {
   return EstadoDaFila(conexao.get(), std::string(fila));
 }
 
+// A PWG media name ("iso_a4_210x297mm", "na_letter_8.5x11in") or an older one ("a4",
+// "letter") as points; false when it names no size CUPS knows.
+bool Papel(const char* nome, double& largura, double& altura) {
+  if (!nome || !*nome) return false;
+  pwg_media_t* m = pwgMediaForPWG(nome);
+  if (!m) m = pwgMediaForLegacy(nome);
+  if (!m) m = pwgMediaForPPD(nome);
+  if (!m || m->width <= 0 || m->length <= 0) return false;
+  largura = m->width * 72.0 / 2540.0;  // hundredths of a millimetre
+  altura = m->length * 72.0 / 2540.0;
+  return true;
+}
+
+DescricaoFila Descrever(std::string_view fila) {
+  DescricaoFila d;
+  if (!NomeDeFilaValido(fila)) {
+    d.respondeu = true;
+    d.motivo = "nome de fila de impressão inválido";
+    return d;
+  }
+  errno = 0;
+  Conexao conexao = Conectar(kEsperaRespostaSegundos);
+  if (!conexao) {
+    d.motivo = std::string("o servidor de impressão ") + cupsServer() + " não responde (" + MotivoSemConexao(errno) + ")";
+    return d;
+  }
+  char uri[HTTP_MAX_URI];
+  const std::string nome(fila);
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                   nome.c_str());
+  ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  static const char* const kAtributos[] = {"printer-make-and-model", "document-format-supported", "media-default"};
+  ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAtributos);
+  ipp_t* resposta = cupsDoRequest(conexao.get(), pedido, "/");
+  if (!resposta || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    d.respondeu = resposta != nullptr || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    d.motivo = UltimoErro();
+    ippDelete(resposta);
+    return d;
+  }
+  d.respondeu = d.existe = true;
+  if (const char* modelo = ippGetString(ippFindAttribute(resposta, "printer-make-and-model", IPP_TAG_TEXT), 0, nullptr))
+    d.modelo = modelo;
+  bool pdf = false;
+  if (ipp_attribute_t* formatos = ippFindAttribute(resposta, "document-format-supported", IPP_TAG_MIMETYPE))
+    for (int i = 0; i < ippGetCount(formatos); ++i)
+      if (const char* f = ippGetString(formatos, i, nullptr); f && std::string_view(f) == "application/pdf") pdf = true;
+  // "Local Raw Printer" is what lpadmin -m raw makes.
+  d.pagina = pdf && d.modelo != "Local Raw Printer";
+  Papel(ippGetString(ippFindAttribute(resposta, "media-default", IPP_TAG_ZERO), 0, nullptr), d.larguraPts, d.alturaPts);
+  ippDelete(resposta);
+  return d;
+}
+
 std::vector<std::string> Listar(std::string* motivo) {
   std::vector<std::string> filas;
   errno = 0;
@@ -359,4 +414,4 @@ std::vector<std::string> Listar(std::string* motivo) {
 
 ZARVO_VERSAO_MODULO(plataforma::FuncoesCups);
 ZARVO_ENTRADA_MODULO const plataforma::FuncoesCups zarvo_modulo_cups{plataforma::Abrir, plataforma::Consultar,
-                                                                      plataforma::Listar};
+                                                                      plataforma::Listar, plataforma::Descrever};

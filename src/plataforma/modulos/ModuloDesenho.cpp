@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "plataforma/Desenho.h"
 #include "plataforma/Modulos.h"
@@ -39,6 +40,19 @@ using Ponteiro = std::unique_ptr<T, Liberar>;
 cairo_status_t Acrescentar(void* destino, const unsigned char* dados, unsigned int tamanho) {
   static_cast<std::string*>(destino)->append(reinterpret_cast<const char*>(dados), tamanho);
   return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo gives every page a transparency group, though nothing drawn here is transparent.
+// CUPS's pdftopdf turns each page into a form that keeps the group, and Ghostscript then
+// renders a grouped form as a picture: a PostScript printer would get a bitmap of the
+// receipt instead of its text. The group is blanked out with spaces of the same length,
+// so that every offset of the file's cross-reference table stays true. A cairo that
+// writes its page dictionaries compressed leaves nothing to find, and the file as it was.
+void SemGrupoDeTransparencia(std::string& pdf) {
+  static constexpr std::string_view kGrupo =
+      "/Group <<\n      /Type /Group\n      /S /Transparency\n      /I true\n      /CS /DeviceRGB\n   >>";
+  for (size_t p = 0; (p = pdf.find(kGrupo, p)) != std::string::npos; p += kGrupo.size())
+    pdf.replace(p, kGrupo.size(), kGrupo.size(), ' ');
 }
 
 const PaginaEscp& Pagina(const DocumentoEscp& d, size_t indice) {
@@ -146,6 +160,35 @@ bool DesenharPdf(const DocumentoEscp& d, std::string& saida) {
   return true;
 }
 
+bool DesenharPdfNaFolha(const DocumentoEscp& d, double largura, double altura, std::string& saida) {
+  saida.clear();
+  if (!(largura > 2 * kMargemFolhaPontos) || !(altura > 2 * kMargemFolhaPontos)) return false;
+  std::string pdf;
+  Ponteiro<cairo_surface_t> superficie(cairo_pdf_surface_create_for_stream(Acrescentar, &pdf, largura, altura));
+  cairo_pdf_surface_set_metadata(superficie.get(), CAIRO_PDF_METADATA_CREATOR, "Zarvo");
+  Ponteiro<cairo_t> cr(cairo_create(superficie.get()));
+  Letreiro letreiro;
+  const double livreLargura = largura - 2 * kMargemFolhaPontos, livreAltura = altura - 2 * kMargemFolhaPontos;
+  for (size_t i = 0; i < TotalPaginas(d); ++i) {
+    const DimensoesPagina m = MedirPagina(d, i);
+    // Smaller only as much as needed, never larger: the form keeps its own size when it fits.
+    const double escala = std::min({1.0, livreLargura / m.largura, livreAltura / m.altura});
+    cairo_save(cr.get());
+    cairo_translate(cr.get(), kMargemFolhaPontos + (livreLargura - m.largura * escala) / 2, kMargemFolhaPontos);
+    cairo_scale(cr.get(), escala, escala);
+    DesenharPagina(cr.get(), letreiro, d, i);
+    cairo_restore(cr.get());
+    cairo_show_page(cr.get());
+  }
+  const bool desenhou = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+  cr.reset();
+  cairo_surface_finish(superficie.get());
+  if (!desenhou || cairo_surface_status(superficie.get()) != CAIRO_STATUS_SUCCESS) return false;
+  SemGrupoDeTransparencia(pdf);
+  saida = std::move(pdf);
+  return true;
+}
+
 bool DesenharPng(const DocumentoEscp& d, std::string& saida) {
   saida.clear();
   double largura = 0, altura = 0;
@@ -231,6 +274,7 @@ class SuperficieCairo final : public SuperficiePdf {
     cairo_surface_finish(superficie_.get());
     const bool terminou = desenhou && cairo_surface_status(superficie_.get()) == CAIRO_STATUS_SUCCESS;
     superficie_.reset();
+    SemGrupoDeTransparencia(pdf_);
     pdf = std::move(pdf_);
     return terminou;
   }
@@ -257,4 +301,5 @@ std::unique_ptr<SuperficiePdf> CriarSuperficie(double largura, double altura, st
 
 ZARVO_VERSAO_MODULO(plataforma::FuncoesDesenho);
 ZARVO_ENTRADA_MODULO const plataforma::FuncoesDesenho zarvo_modulo_desenho{
-    plataforma::MedirPagina, plataforma::DesenharPdf, plataforma::DesenharPng, plataforma::CriarSuperficie};
+    plataforma::MedirPagina, plataforma::DesenharPdf, plataforma::DesenharPng, plataforma::CriarSuperficie,
+    plataforma::DesenharPdfNaFolha};

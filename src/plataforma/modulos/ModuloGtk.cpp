@@ -2,7 +2,10 @@
 // loaded only when the program shows them there.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "plataforma/InterfaceGtk.h"
 #include "plataforma/Modulos.h"
@@ -172,6 +175,34 @@ void AjustarFonte(GtkWidget* rotulo) {
   gtk_widget_set_size_request(rotulo, largura, -1);
 }
 
+// The drawn pages, as a picture no wider than `largura` pixels: a form drawn for paper is
+// wider than many screens, and the clerk reads it down the page without scrolling across.
+GdkPixbuf* ImagemDaTela(const std::string& png, int largura) {
+  GdkPixbufLoader* leitor = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!leitor) return nullptr;
+  const bool lida = gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+  const bool fechada = gdk_pixbuf_loader_close(leitor, nullptr);
+  GdkPixbuf* imagem = lida && fechada ? gdk_pixbuf_loader_get_pixbuf(leitor) : nullptr;
+  if (imagem) {
+    const int w = gdk_pixbuf_get_width(imagem), h = gdk_pixbuf_get_height(imagem);
+    if (w > largura && largura > 0)
+      imagem = gdk_pixbuf_scale_simple(imagem, largura, std::max(1, static_cast<int>(static_cast<gint64>(h) * largura / w)),
+                                       GDK_INTERP_BILINEAR);
+    else
+      g_object_ref(imagem);
+  }
+  g_object_unref(leitor);
+  return imagem;
+}
+
+// The screen printer's window while it is open: what the clerk chose, and the loop that
+// waits for it.
+struct EstadoTela {
+  GMainLoop* laco = nullptr;
+  GtkWidget* escolha = nullptr;
+  std::optional<std::string> impressora;
+};
+
 class InterfaceGtk : public Interface {
  public:
   ~InterfaceGtk() override { FecharJanelaStatus(); }
@@ -235,7 +266,104 @@ class InterfaceGtk : public Interface {
 
   bool Grafica() const override { return true; }
 
+  std::optional<std::string> MostrarNaTela(const std::string& titulo, const std::string& png,
+                                           const std::vector<std::string>& impressoras) override {
+    GdkRectangle area{0, 0, 1024, 768};
+    GdkDisplay* tela = gdk_display_get_default();
+    if (GdkMonitor* monitor = tela ? gdk_display_get_primary_monitor(tela) : nullptr) gdk_monitor_get_workarea(monitor, &area);
+    else if (tela && gdk_display_get_n_monitors(tela) > 0) gdk_monitor_get_workarea(gdk_display_get_monitor(tela, 0), &area);
+    // Room for the scroll bar and the window's borders beside the picture.
+    const int larguraImagem = area.width * 9 / 10 - 40;
+    GdkPixbuf* imagem = ImagemDaTela(png, larguraImagem);
+
+    Widget janela(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* w = GTK_WINDOW(janela.get());
+    gtk_widget_set_name(janela.get(), "Tela");
+    gtk_window_set_title(w, TextoParaGtk(titulo.empty() ? "Comprovante" : titulo).c_str());
+    gtk_window_set_modal(w, TRUE);
+    gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+    const int larguraJanela = imagem ? gdk_pixbuf_get_width(imagem) + 40 : 480;
+    const int alturaJanela = imagem ? std::min(gdk_pixbuf_get_height(imagem) + 80, area.height * 9 / 10) : 200;
+    gtk_window_set_default_size(w, larguraJanela, alturaJanela);
+    if (const char* icone = NomeIconeImpressora()) gtk_window_set_icon_name(w, icone);
+
+    GtkWidget* coluna = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+    gtk_container_add(GTK_CONTAINER(w), coluna);
+    GtkWidget* rolagem = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_widget_set_name(rolagem, "Paginas");
+    gtk_widget_set_vexpand(rolagem, TRUE);
+    gtk_box_pack_start(GTK_BOX(coluna), rolagem, TRUE, TRUE, 0);
+    GtkWidget* figura = imagem ? gtk_image_new_from_pixbuf(imagem) : gtk_label_new("O comprovante não pôde ser mostrado.");
+    if (imagem) g_object_unref(imagem);  // the image widget holds its own reference
+    gtk_widget_set_name(figura, "Comprovante");
+    gtk_widget_set_halign(figura, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(figura, GTK_ALIGN_START);
+    gtk_container_add(GTK_CONTAINER(rolagem), figura);
+
+    GtkWidget* linha = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_container_set_border_width(GTK_CONTAINER(linha), 6);
+    gtk_box_pack_end(GTK_BOX(coluna), linha, FALSE, FALSE, 0);
+    GtkWidget* rotulo = gtk_label_new(impressoras.empty() ? "Nenhuma impressora configurada nesta estação." : "Imprimir em:");
+    gtk_box_pack_start(GTK_BOX(linha), rotulo, FALSE, FALSE, 0);
+    EstadoTela estado;
+    estado.laco = g_main_loop_new(nullptr, FALSE);
+    estado.escolha = gtk_combo_box_text_new();
+    gtk_widget_set_name(estado.escolha, "Impressoras");
+    for (const std::string& nome : impressoras)
+      gtk_combo_box_text_append(GTK_COMBO_BOX_TEXT(estado.escolha), nome.c_str(), TextoParaGtk(nome).c_str());
+    if (!impressoras.empty()) gtk_combo_box_set_active(GTK_COMBO_BOX(estado.escolha), 0);
+    gtk_widget_set_sensitive(estado.escolha, !impressoras.empty());
+    gtk_box_pack_start(GTK_BOX(linha), estado.escolha, TRUE, TRUE, 0);
+    GtkWidget* fechar = gtk_button_new_with_label("Fechar");
+    gtk_widget_set_name(fechar, "Fechar");
+    gtk_box_pack_end(GTK_BOX(linha), fechar, FALSE, FALSE, 0);
+    GtkWidget* imprimir = gtk_button_new_with_label("Imprimir");
+    gtk_widget_set_name(imprimir, "Imprimir");
+    gtk_widget_set_sensitive(imprimir, !impressoras.empty());
+    gtk_box_pack_end(GTK_BOX(linha), imprimir, FALSE, FALSE, 0);
+    gtk_widget_set_can_default(imprimir, TRUE);
+    gtk_window_set_default(w, imprimir);
+
+    g_signal_connect(imprimir, "clicked", G_CALLBACK(AoImprimirNaTela), &estado);
+    g_signal_connect(fechar, "clicked", G_CALLBACK(AoFecharNaTela), &estado);
+    g_signal_connect(w, "delete-event", G_CALLBACK(AoFecharTela), &estado);
+    g_signal_connect(w, "key-press-event", G_CALLBACK(AoTeclarNaTela), &estado);
+
+    // The status window would sit over the pages; it comes back once the window closes.
+    const bool comStatus = janela_ && gtk_widget_get_visible(janela_.get());
+    if (comStatus) gtk_widget_hide(janela_.get());
+    gtk_widget_show_all(janela.get());
+    gtk_widget_grab_focus(imprimir);
+    g_main_loop_run(estado.laco);
+    g_main_loop_unref(estado.laco);
+    janela.reset();
+    if (comStatus) gtk_widget_show_all(janela_.get());
+    DoEvents();
+    return estado.impressora;
+  }
+
  private:
+  static void AoImprimirNaTela(GtkButton*, gpointer dados) {
+    auto* estado = static_cast<EstadoTela*>(dados);
+    const gchar* id = gtk_combo_box_get_active_id(GTK_COMBO_BOX(estado->escolha));
+    if (!id) return;
+    estado->impressora = id;
+    g_main_loop_quit(estado->laco);
+  }
+
+  static void AoFecharNaTela(GtkButton*, gpointer dados) { g_main_loop_quit(static_cast<EstadoTela*>(dados)->laco); }
+
+  static gboolean AoFecharTela(GtkWidget*, GdkEvent*, gpointer dados) {
+    g_main_loop_quit(static_cast<EstadoTela*>(dados)->laco);
+    return TRUE;  // destroyed when the loop has ended
+  }
+
+  static gboolean AoTeclarNaTela(GtkWidget*, GdkEventKey* tecla, gpointer dados) {
+    if (tecla->keyval != GDK_KEY_Escape) return FALSE;
+    g_main_loop_quit(static_cast<EstadoTela*>(dados)->laco);
+    return TRUE;
+  }
+
   void CriarJanela() {
     janela_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     GtkWindow* janela = GTK_WINDOW(janela_.get());
