@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,9 +86,12 @@ TEST_F(ComandoImportar, OrigemEDestinoOMesmoArquivoSaoRecusados) {
 // the success line: a power cut after it cannot take the store back.
 TEST_F(ComandoImportar, BaseImportadaEstaNaPastaAntesDaLinhaDeSucesso) {
   const fs::path registro = rascunho / "chamadas.txt";
+  // Under the address sanitizer the preloaded library comes before its runtime.
+  const char* asan = std::getenv("ASAN_OPTIONS");
   const auto e = ExecutarImportar({testes::ArquivoMdb("jet4-com-senha.mdb"), Destino().string()}, rascunho.Caminho(),
                                   {"/usr/bin/env", std::string("LD_PRELOAD=") + ZARVO_GRAVAR_CHAMADAS_SO,
-                                   "ZARVO_GRAVAR_CHAMADAS=" + registro.string()});
+                                   "ZARVO_GRAVAR_CHAMADAS=" + registro.string(),
+                                   "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"});
   ASSERT_EQ(e.status, 0) << e.erros;
   EXPECT_TRUE(testes::ForcadoAntesDoRelato(testes::LinhasDasChamadas(registro), "rename ", rascunho / "saida"));
 }
