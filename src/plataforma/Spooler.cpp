@@ -9,6 +9,26 @@
 
 namespace plataforma {
 
+bool TrabalhoGuardado::Escrever(std::string_view bytes) {
+  if (concluido_) return false;
+  dados_.append(bytes);
+  return true;
+}
+
+bool TrabalhoGuardado::Concluir() {
+  if (concluido_) return false;
+  concluido_ = true;
+  return Entregar(dados_);
+}
+
+std::optional<DocumentoEscp> TrabalhoGuardado::LerParaDesenhar(const std::string& dados, std::string_view quem) {
+  DocumentoEscp documento = InterpretarEscp(dados);
+  if (documento.paginas.size() <= kMaximoPaginasVisualizacao) return documento;
+  motivo_ = std::string(quem) + " até " + std::to_string(kMaximoPaginasVisualizacao) + " páginas e o trabalho tem " +
+            std::to_string(documento.paginas.size()) + ".";
+  return std::nullopt;
+}
+
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
   Trabalho& trabalho = TrabalhoAtual();
   trabalho.impressora = std::string(impressora);

@@ -22,27 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TrabalhoArquivo final : public TrabalhoImpressao {
+class TrabalhoArquivo final : public TrabalhoGuardado {
  public:
   explicit TrabalhoArquivo(fs::path destino) : destino_(std::move(destino)) {}
 
-  bool Escrever(std::string_view bytes) override {
-    if (concluido_) return false;
-    dados_.append(bytes);
-    return true;
-  }
-
-  bool Concluir() override {
-    if (concluido_) return false;
-    concluido_ = true;
-    // Resolved again: the name may have become someone else's link since the open.
-    return SubstituirArquivo(destino_, dados_, Ligacoes::DoUsuario);
-  }
-
  private:
+  bool Entregar(const std::string& dados) override {
+    // Resolved again: the name may have become someone else's link since the open.
+    return SubstituirArquivo(destino_, dados, Ligacoes::DoUsuario);
+  }
+
   fs::path destino_;
-  std::string dados_;  // a receipt is a few kilobytes; it is kept until the job is whole
-  bool concluido_ = false;
 };
 
 class TrabalhoDispositivo final : public TrabalhoImpressao {

@@ -8,12 +8,36 @@
 #include <string_view>
 #include <utility>
 
+#include "plataforma/InterpretadorEscp.h"
 #include "plataforma/Spooler.h"
 
 namespace plataforma {
 
 // An opening that failed, with the reason.
 inline AberturaImpressao Falha(std::string motivo) { return {nullptr, std::move(motivo)}; }
+
+// A job whose bytes are kept until it is concluded and only then handed over, whole:
+// nothing of a job abandoned before its end reaches anyone.
+class TrabalhoGuardado : public TrabalhoImpressao {
+ public:
+  bool Escrever(std::string_view bytes) final;
+  bool Concluir() final;
+  std::string MotivoFalha() const override { return motivo_; }
+
+ protected:
+  // Hands the job's bytes over; false, with motivo_ when there is more to say, when it
+  // could not.
+  virtual bool Entregar(const std::string& dados) = 0;
+  // The job read as the printer reads it, to be drawn; nothing, with motivo_, when it has
+  // more pages than a drawing takes. `quem` opens the message ("A visualização vai").
+  std::optional<DocumentoEscp> LerParaDesenhar(const std::string& dados, std::string_view quem);
+
+  std::string motivo_;
+
+ private:
+  std::string dados_;  // a receipt is a few kilobytes
+  bool concluido_ = false;
+};
 
 // What a file printer's path names once its links are followed: a regular file (or a
 // name not yet taken in a writable folder) that the job will replace whole, a device or

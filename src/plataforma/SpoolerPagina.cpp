@@ -11,31 +11,20 @@
 namespace plataforma {
 namespace {
 
-class TrabalhoDesenhado final : public TrabalhoImpressao {
+class TrabalhoDesenhado final : public TrabalhoGuardado {
  public:
   TrabalhoDesenhado(std::unique_ptr<TrabalhoImpressao> pdf, double largura, double altura)
       : pdf_(std::move(pdf)), largura_(largura), altura_(altura) {}
 
-  bool Escrever(std::string_view bytes) override {
-    if (concluido_) return false;
-    dados_.append(bytes);
-    return true;
-  }
+  std::string AvisoAposConcluir() const override { return pdf_ ? pdf_->AvisoAposConcluir() : std::string(); }
 
-  bool Concluir() override {
-    if (concluido_) return false;
-    concluido_ = true;
-    const DocumentoEscp documento = InterpretarEscp(dados_);
-    if (documento.paginas.size() > kMaximoPaginasVisualizacao) {
-      motivo_ = "O desenho vai até " + std::to_string(kMaximoPaginasVisualizacao) + " páginas e o trabalho tem " +
-                std::to_string(documento.paginas.size()) + ".";
-      pdf_.reset();  // the queue's job is cancelled
-      return false;
-    }
+ private:
+  bool Entregar(const std::string& dados) override {
+    const std::optional<DocumentoEscp> documento = LerParaDesenhar(dados, "O desenho vai");
     std::string pdf;
-    if (!DesenharPdfNaFolha(documento, largura_, altura_, pdf)) {
-      motivo_ = "O comprovante não pôde ser desenhado para a impressora de página.";
-      pdf_.reset();
+    if (!documento || !DesenharPdfNaFolha(*documento, largura_, altura_, pdf)) {
+      if (documento) motivo_ = "O comprovante não pôde ser desenhado para a impressora de página.";
+      pdf_.reset();  // the queue's job is cancelled
       return false;
     }
     if (!pdf_->Escrever(pdf) || !pdf_->Concluir()) {
@@ -45,15 +34,8 @@ class TrabalhoDesenhado final : public TrabalhoImpressao {
     return true;
   }
 
-  std::string MotivoFalha() const override { return motivo_; }
-  std::string AvisoAposConcluir() const override { return pdf_ ? pdf_->AvisoAposConcluir() : std::string(); }
-
- private:
   std::unique_ptr<TrabalhoImpressao> pdf_;
   double largura_, altura_;
-  std::string dados_;
-  std::string motivo_;
-  bool concluido_ = false;
 };
 
 }  // namespace

@@ -21,27 +21,19 @@ namespace {
 constexpr const char* kSemTela =
     "a impressora \"tela:\" mostra o comprovante numa janela e só funciona numa sessão gráfica; aqui não há tela";
 
-class TrabalhoTela final : public TrabalhoImpressao {
+class TrabalhoTela final : public TrabalhoGuardado {
  public:
   explicit TrabalhoTela(std::string documento) : documento_(std::move(documento)) {}
 
-  bool Escrever(std::string_view bytes) override {
-    if (concluido_) return false;
-    dados_.append(bytes);
-    return true;
-  }
+  std::string AvisoAposConcluir() const override { return aviso_; }
+  bool FechadoSemImprimir() const override { return fechado_; }
 
-  bool Concluir() override {
-    if (concluido_) return false;
-    concluido_ = true;
-    const DocumentoEscp documento = InterpretarEscp(dados_);
-    if (documento.paginas.size() > kMaximoPaginasVisualizacao) {
-      motivo_ = "A tela mostra até " + std::to_string(kMaximoPaginasVisualizacao) + " páginas e o trabalho tem " +
-                std::to_string(documento.paginas.size()) + ".";
-      return false;
-    }
+ private:
+  bool Entregar(const std::string& dados) override {
+    const std::optional<DocumentoEscp> documento = LerParaDesenhar(dados, "A tela mostra");
+    if (!documento) return false;
     std::string png;
-    if (!DesenharPng(documento, png)) {
+    if (!DesenharPng(*documento, png)) {
       motivo_ = "O comprovante não pôde ser desenhado para a tela.";
       return false;
     }
@@ -52,16 +44,11 @@ class TrabalhoTela final : public TrabalhoImpressao {
       motivo_ = "O comprovante foi fechado na tela sem ser impresso.";
       return false;
     }
-    return Imprimir(*escolhida);
+    return Imprimir(*escolhida, dados);
   }
 
-  std::string MotivoFalha() const override { return motivo_; }
-  std::string AvisoAposConcluir() const override { return aviso_; }
-  bool FechadoSemImprimir() const override { return fechado_; }
-
- private:
   // The job as it would have gone to `impressora` had it been opened there.
-  bool Imprimir(const std::string& impressora) {
+  bool Imprimir(const std::string& impressora, const std::string& dados) {
     AberturaImpressao aberta = AbrirImpressao(impressora, documento_, TipoDocumento::Bruto);
     Trabalho& registro = TrabalhoAtual();
     registro.tipoImpressora = "tela, impresso em " + registro.tipoImpressora;
@@ -70,7 +57,7 @@ class TrabalhoTela final : public TrabalhoImpressao {
                 (aberta.motivo.empty() ? "." : ": " + aberta.motivo);
       return false;
     }
-    if (!aberta.trabalho->Escrever(dados_) || !aberta.trabalho->Concluir()) {
+    if (!aberta.trabalho->Escrever(dados) || !aberta.trabalho->Concluir()) {
       const std::string motivo = aberta.trabalho->MotivoFalha();
       motivo_ = "O comprovante não pôde ser entregue à impressora \"" + impressora + "\", escolhida na tela" +
                 (motivo.empty() ? "." : ": " + motivo);
@@ -81,10 +68,7 @@ class TrabalhoTela final : public TrabalhoImpressao {
   }
 
   std::string documento_;
-  std::string dados_;
-  std::string motivo_;
   std::string aviso_;
-  bool concluido_ = false;
   bool fechado_ = false;
 };
 

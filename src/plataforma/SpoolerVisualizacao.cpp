@@ -18,46 +18,29 @@ namespace fs = std::filesystem;
 
 enum class Imagem { Pdf, Png };
 
-class TrabalhoVisualizacao final : public TrabalhoImpressao {
+class TrabalhoVisualizacao final : public TrabalhoGuardado {
  public:
   TrabalhoVisualizacao(fs::path destino, Imagem imagem, TipoDocumento tipo)
       : destino_(std::move(destino)), imagem_(imagem), tipo_(tipo) {}
 
-  bool Escrever(std::string_view bytes) override {
-    if (concluido_) return false;
-    dados_.append(bytes);
-    return true;
-  }
-
-  bool Concluir() override {
-    if (concluido_) return false;
-    concluido_ = true;
+ private:
+  bool Entregar(const std::string& dados) override {
     std::string arquivo;
     if (tipo_ == TipoDocumento::Pdf) {
       // A page printer's document is already the picture of its pages.
-      arquivo = std::move(dados_);
+      arquivo = dados;
     } else {
-      const DocumentoEscp documento = InterpretarEscp(dados_);
-      if (documento.paginas.size() > kMaximoPaginasVisualizacao) {
-        motivo_ = "A visualização vai até " + std::to_string(kMaximoPaginasVisualizacao) + " páginas e o trabalho tem " +
-                  std::to_string(documento.paginas.size()) + ".";
-        return false;
-      }
-      const bool desenhou = imagem_ == Imagem::Pdf ? DesenharPdf(documento, arquivo) : DesenharPng(documento, arquivo);
+      const std::optional<DocumentoEscp> documento = LerParaDesenhar(dados, "A visualização vai");
+      if (!documento) return false;
+      const bool desenhou = imagem_ == Imagem::Pdf ? DesenharPdf(*documento, arquivo) : DesenharPng(*documento, arquivo);
       if (!desenhou) return false;
     }
     return SubstituirArquivo(destino_, arquivo, Ligacoes::DoUsuario);
   }
 
-  std::string MotivoFalha() const override { return motivo_; }
-
- private:
   fs::path destino_;
   Imagem imagem_;
   TipoDocumento tipo_;
-  std::string dados_;
-  std::string motivo_;
-  bool concluido_ = false;
 };
 
 }  // namespace
