@@ -23,7 +23,7 @@ using testes::LerBytes;
 using testes::PastaTemporaria;
 using testes::VariavelDeAmbiente;
 
-const std::string kBytes("\x1b@\x0f" "ORCAMENTO 1234\r\nITEM \x80 1,00\r\n\f", 35);
+const std::string kBytes = "\x1b@\x0f" "ORCAMENTO 1234\r\nITEM \x80 1,00\r\n\f";
 
 class SpoolerTela : public ::testing::Test {
  protected:
