@@ -213,6 +213,10 @@ TEST_F(ReciboTeste, OnAConsoleTheScreenPrinterFailsWithTheReason) {
   GravarBytes(pasta / "ZARVO.INI", "[Imprime Bobina]\r\nImpressora1=tela:\r\n");
   const Execucao e = Imprimir("", {{"ZARVO_INTERFACE", "console"}, {"DISPLAY", std::nullopt}});
   EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.erros.find("Chame o técnico: a impressora desta estação é a tela, e o comprovante não pôde ser mostrado "
+                         "nela.\n"),
+            std::string::npos)
+      << e.erros;
   EXPECT_NE(e.erros.find("\"tela:\" não pôde ser aberta: a impressora \"tela:\" mostra o comprovante numa janela e só "
                          "funciona numa sessão gráfica; aqui não há tela."),
             std::string::npos)

@@ -60,7 +60,9 @@ std::string TextoImpressoraNaoAberta(const std::string& impressora, const std::s
   // print service or the queue's name is the technician's; anything else is most often
   // the printer itself.
   std::string conselho;
-  if (motivo.find("o módulo ") != std::string::npos)
+  if (impressora.starts_with(plataforma::kPrefixoTela))
+    conselho = "Chame o técnico: a impressora desta estação é a tela, e o comprovante não pôde ser mostrado nela.";
+  else if (motivo.find("o módulo ") != std::string::npos)
     conselho = "Chame o técnico: falta uma parte do programa nesta estação (reinstale o zarvo-imprime).";
   else if (motivo.starts_with("Não foi possível conectar ao servidor de impressão") ||
            motivo.starts_with("O servidor de impressão"))
