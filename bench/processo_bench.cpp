@@ -150,17 +150,22 @@ class Loja {
   fs::path pasta_;
 };
 
+// The demo store, built once; nothing, with the benchmark skipped, when it cannot be.
+Loja* LojaOuPular(benchmark::State& state) {
+  try {
+    return &Loja::Instancia();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
+
 // range(1) 1: against the floor reading in one transaction.
 void BM_ProcessoInteiro(benchmark::State& state) {
   const long link = state.range(0);
   const bool umaTransacao = state.range(1) != 0;
-  Loja* loja = nullptr;
-  try {
-    loja = &Loja::Instancia();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  Loja* loja = LojaOuPular(state);
+  if (!loja) return;
   const std::vector<std::string> trabalho = {ZARVO_PROGRAMA, loja->Base() + ";" + std::to_string(link) + ";1;"};
   std::vector<std::string> piso = {ZARVO_PISO, loja->Base(), std::to_string(link), loja->Recibo(link).string(),
                                    (loja->Pasta() / "piso.prn").string()};
@@ -200,13 +205,8 @@ void GravarSemParar(const std::string& base, const std::atomic<bool>& parar) {
 // default, ten seconds).
 void BM_RecibosAtrasDeEscritor(benchmark::State& state) {
   constexpr int kRecibos = 20;
-  Loja* loja = nullptr;
-  try {
-    loja = &Loja::Instancia();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  Loja* loja = LojaOuPular(state);
+  if (!loja) return;
   const std::vector<std::string> trabalho = {ZARVO_PROGRAMA, loja->Base() + ";" + std::to_string(kOrcamentoDemo) + ";1;"};
   std::atomic<bool> parar{false};
   std::thread escritor(GravarSemParar, loja->Base(), std::cref(parar));
@@ -257,13 +257,8 @@ long OperacoesNaLoja(const std::vector<std::string>& argumentos, const std::vect
 
 void BM_OperacoesNaLoja(benchmark::State& state) {
   const bool comPdo = state.range(0) != 0;
-  Loja* loja = nullptr;
-  try {
-    loja = &Loja::Instancia();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  Loja* loja = LojaOuPular(state);
+  if (!loja) return;
   const fs::path pasta = loja->Pasta() / (comPdo ? "loja-com-pdo" : "loja");
   fs::create_directories(pasta);
   fs::copy_file(loja->Base(), pasta / "ZARVO.MDB", fs::copy_options::overwrite_existing);

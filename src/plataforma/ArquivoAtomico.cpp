@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -38,15 +37,6 @@ std::atomic<unsigned> contadorTemporarios{0};
 
 // As many links as the system itself follows in one path (Linux's limit).
 constexpr int kMaximoDeLigacoes = 40;
-
-// A whole number written with digits only, as the temporary names hold them.
-std::optional<long long> SoDigitos(std::string_view texto) {
-  long long numero = 0;
-  const char* fim = texto.data() + texto.size();
-  const auto [parou, erro] = std::from_chars(texto.data(), fim, numero);
-  if (texto.empty() || texto.front() == '-' || erro != std::errc() || parou != fim) return std::nullopt;
-  return numero;
-}
 
 // The mark of a provisional name ("MACHINE-PID" or, as older versions wrote it, "PID")
 // at the start of `texto`, and what follows it after a '-' or nothing; empty when the
@@ -229,17 +219,17 @@ bool SincronizarPasta(const std::filesystem::path& pasta) {
   return dir.Valido() && ::fsync(dir.fd()) == 0;
 }
 
-bool CriarPastas(const std::filesystem::path& pasta) {
+bool CriarPastas(const std::filesystem::path& pasta, mode_t modo, bool forcar) {
   std::vector<std::filesystem::path> faltam;
   for (std::filesystem::path p = pasta; !p.empty() && p != p.root_path() && p != p.parent_path(); p = p.parent_path()) {
     struct stat st {};
-    if (::stat(p.c_str(), &st) == 0) break;
+    if (::lstat(p.c_str(), &st) == 0) break;
     faltam.push_back(p);
   }
   for (auto it = faltam.rbegin(); it != faltam.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::mkdir(it->c_str(), modo) != 0 && errno != EEXIST) return false;
     // The new folder exists for good only once its parent's entry is on the disk.
-    SincronizarPasta(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+    if (forcar) SincronizarPasta(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
   }
   struct stat st {};
   return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -3,6 +3,8 @@
 // middle leaves the old file in place.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,10 +58,11 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
 // when the folder cannot be opened or forced (some network file systems cannot).
 bool SincronizarPasta(const std::filesystem::path& pasta);
 
-// Makes the folders of `pasta` that are missing and forces each new one's entry in its
-// parent to the disk, up to the first folder that existed. True when `pasta` is a folder
+// Makes the folders of `pasta` that are missing, up to the first path that exists, each
+// with `modo` less the umask; a folder that exists is never changed. With `forcar`, each
+// new folder's entry in its parent is forced to the disk. True when `pasta` is a folder
 // afterwards.
-bool CriarPastas(const std::filesystem::path& pasta);
+bool CriarPastas(const std::filesystem::path& pasta, mode_t modo = 0777, bool forcar = true);
 
 // A file built whole beside its final name under a provisional one that says which
 // run makes it, ".NAME.TASK-MACHINE-PID" (a number after it when that name is taken), and

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "plataforma/ArquivoAtomico.h"
 #include "plataforma/Descritor.h"
 #include "plataforma/PastasUsuario.h"
 #include "plataforma/Permanente.h"
@@ -46,15 +47,6 @@ std::string SemQuebras(std::string_view texto, size_t maximo = std::string::npos
   std::string r;
   for (const char c : texto.substr(0, std::min(maximo, texto.size()))) r += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
   return r;
-}
-
-std::string Agora() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  char texto[32];
-  std::strftime(texto, sizeof texto, "%Y-%m-%d %H:%M:%S", &local);
-  return texto;
 }
 
 std::string Resultado(int status) {
@@ -145,24 +137,12 @@ bool ParaOSyslog(const RegistroDiario& r) {
   return EnviarDatagrama(Socket("ZARVO_SOCKET_SYSLOG", "/dev/log"), d);
 }
 
-// Makes the missing folders of `pasta` for the user alone.
-bool CriarPastaPrivada(const std::filesystem::path& pasta) {
-  std::vector<std::filesystem::path> faltam;
-  for (std::filesystem::path p = pasta; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) == 0) break;
-    faltam.push_back(p);
-  }
-  for (auto it = faltam.rbegin(); it != faltam.rend(); ++it)
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return true;
-}
-
 // Appends the line under the file's lock (so that the processes of many stations' jobs
 // never mix their lines), first dropping the older half when the file is full.
 bool ParaOArquivo(const RegistroDiario& r) {
   const auto arquivo = ArquivoDoDiario();
-  if (!arquivo || !CriarPastaPrivada(arquivo->parent_path())) return false;
+  // The missing folders are the user's alone.
+  if (!arquivo || !CriarPastas(arquivo->parent_path(), 0700, /*forcar=*/false)) return false;
   const Descritor fd(::open(arquivo->c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!fd.Valido()) return false;
   struct stat st {};
@@ -216,7 +196,7 @@ void RegistrarFimDoTrabalho(int status) noexcept {
     RegistroDiario r;
     {
       const std::lock_guard<std::mutex> guarda(e.trava);
-      r.quando = Agora();
+      r.quando = QuandoDoDiario(std::time(nullptr));
       r.comando = e.trabalho.comando.empty() ? program_invocation_short_name : e.trabalho.comando;
       r.base = SemQuebras(e.trabalho.base);
       r.documento = SemQuebras(e.trabalho.documento);
@@ -232,6 +212,14 @@ void RegistrarFimDoTrabalho(int status) noexcept {
                  r.comando.c_str(), Resumo(r).c_str());
   } catch (...) {
   }
+}
+
+std::string QuandoDoDiario(std::time_t t) {
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%Y-%m-%d %H:%M:%S", &local);
+  return texto;
 }
 
 std::optional<std::filesystem::path> ArquivoDoDiario() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct RegistroDiario {
   long duracaoMs = 0, esperaMs = 0;
   std::string mensagem;
 };
+
+// The moment `t` as a record keeps it (`RegistroDiario::quando`).
+std::string QuandoDoDiario(std::time_t t);
 
 // $XDG_STATE_HOME/zarvo/registro, else ~/.local/state/zarvo/registro; nothing without
 // an absolute folder to put it in.

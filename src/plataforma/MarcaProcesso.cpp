@@ -20,14 +20,6 @@ namespace {
 constexpr std::time_t kIdadeDeAbandono = 24 * 60 * 60;
 constexpr size_t kDigitosMaquina = 12;
 
-std::optional<long long> SoDigitos(std::string_view texto) {
-  long long numero = 0;
-  const char* fim = texto.data() + texto.size();
-  const auto [parou, erro] = std::from_chars(texto.data(), fim, numero);
-  if (texto.empty() || texto.front() == '-' || erro != std::errc() || parou != fim) return std::nullopt;
-  return numero;
-}
-
 std::string Calcular() {
   // FNV-1a over what tells this machine, as booted, and this process namespace apart.
   uint64_t h = 1469598103934665603ull;
@@ -53,6 +45,14 @@ std::string Calcular() {
 }
 
 }  // namespace
+
+std::optional<long long> SoDigitos(std::string_view texto) {
+  long long numero = 0;
+  const char* fim = texto.data() + texto.size();
+  const auto [parou, erro] = std::from_chars(texto.data(), fim, numero);
+  if (texto.empty() || texto.front() == '-' || erro != std::errc() || parou != fim) return std::nullopt;
+  return numero;
+}
 
 const std::string& IdentidadeDaMaquina() {
   static const std::string identidade = Calcular();

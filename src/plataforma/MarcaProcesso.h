@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,9 @@ std::string MarcaDoProcesso();
 // its process is gone; another machine's (or an unmarked one), when it has not changed
 // for a day. This process's own files never are.
 bool DeixadoPorExecucaoEncerrada(std::string_view marca, const struct stat& st);
+
+// A whole number written with digits only, as the marks and counters of provisional
+// names hold it; nothing for anything else (a sign, a blank, no digit at all).
+std::optional<long long> SoDigitos(std::string_view texto);
 
 }  // namespace plataforma

@@ -111,8 +111,13 @@ std::string ProblemaDoElf(int fd, off_t tamanho) {
 
 struct Carregado {
   void* handle = nullptr;
+  const VersaoModulo* versao = nullptr;  // of the module, once it is found to be of this program
   std::string erro;
 };
+
+std::string NaoEncontrado(const std::string& arquivo, const std::string& onde) {
+  return "o módulo " + arquivo + " não foi encontrado (" + onde + "); reinstale o zarvo-imprime";
+}
 
 // Loads `arquivo` from `pasta` when it may be loaded; the handle, or why not.
 Carregado Carregar(const fs::path& pasta, const std::string& arquivo) {
@@ -121,16 +126,14 @@ Carregado Carregar(const fs::path& pasta, const std::string& arquivo) {
   const std::string nome = "o módulo " + caminho.string() + " ";
   struct stat sp {};
   if (::stat(pasta.c_str(), &sp) != 0 || !S_ISDIR(sp.st_mode)) {
-    c.erro = "o módulo " + arquivo + " não foi encontrado (procurado em " + pasta.string() +
-             "); reinstale o zarvo-imprime";
+    c.erro = NaoEncontrado(arquivo, "procurado em " + pasta.string());
     return c;
   }
   // Opened without following a link or waiting on a FIFO; what is checked is what loads.
   Descritor fd(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (!fd.Valido()) {
     if (errno == ENOENT) {
-      c.erro = "o módulo " + arquivo + " não foi encontrado (procurado em " + pasta.string() +
-               "); reinstale o zarvo-imprime";
+      c.erro = NaoEncontrado(arquivo, "procurado em " + pasta.string());
     } else if (errno == ELOOP) {
       c.erro = nome + "não é carregado: é uma ligação simbólica";
     } else {
@@ -160,8 +163,8 @@ Carregado Carregar(const fs::path& pasta, const std::string& arquivo) {
     c.erro = nome + "não pôde ser carregado: " + (motivo ? motivo : "erro desconhecido");
     return c;
   }
-  const auto* versao = static_cast<const VersaoModulo*>(::dlsym(c.handle, "zarvo_versao_modulo"));
-  if (!versao || versao->marca != kMarcaModulo || versao->interface != kInterfaceModulos) {
+  c.versao = static_cast<const VersaoModulo*>(::dlsym(c.handle, "zarvo_versao_modulo"));
+  if (!c.versao || c.versao->marca != kMarcaModulo || c.versao->interface != kInterfaceModulos) {
     c.erro = nome + "não é desta versão do programa; reinstale o zarvo-imprime";
     c.handle = nullptr;  // kept loaded (it may have made objects), never used
   }
@@ -180,26 +183,25 @@ const void* EntradaDoModulo(std::string_view nome, const char* simbolo, size_t t
   Carregados& registro = Permanente<Carregados>();
   auto& carregados = registro.porNome;
   const std::lock_guard<std::mutex> guarda(registro.trava);
+  const std::string arquivo = "lib" + std::string(nome) + ".so";
   auto it = carregados.find(nome);
   if (it == carregados.end()) {
-    const std::string arquivo = "lib" + std::string(nome) + ".so";
     const fs::path pasta = PastaDosModulos();
     Carregado c;
     if (pasta.empty()) {
-      c.erro = "o módulo " + arquivo + " não foi encontrado (a pasta do programa é desconhecida); reinstale o zarvo-imprime";
+      c.erro = NaoEncontrado(arquivo, "a pasta do programa é desconhecida");
     } else {
       c = Carregar(pasta, arquivo);
     }
     it = carregados.emplace(std::string(nome), std::move(c)).first;
   }
-  const std::string arquivo = "lib" + std::string(nome) + ".so";
-  if (!it->second.handle) {
-    erro = it->second.erro;
+  const Carregado& carregado = it->second;
+  if (!carregado.handle) {
+    erro = carregado.erro;
     return nullptr;
   }
-  const auto* versao = static_cast<const VersaoModulo*>(::dlsym(it->second.handle, "zarvo_versao_modulo"));
-  const void* entrada = ::dlsym(it->second.handle, simbolo);
-  if (!entrada || !versao || versao->tamanhoTabela != tamanho) {
+  const void* entrada = ::dlsym(carregado.handle, simbolo);
+  if (!entrada || carregado.versao->tamanhoTabela != tamanho) {
     erro = "o módulo " + arquivo + " não é desta versão do programa; reinstale o zarvo-imprime";
     return nullptr;
   }

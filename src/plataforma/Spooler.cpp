@@ -32,26 +32,30 @@ std::optional<DocumentoEscp> TrabalhoGuardado::LerParaDesenhar(const std::string
 AberturaImpressao AbrirImpressao(std::string_view impressora, std::string_view documento, TipoDocumento tipo) {
   Trabalho& trabalho = TrabalhoAtual();
   trabalho.impressora = std::string(impressora);
-  trabalho.tipoImpressora = impressora.starts_with(kPrefixoArquivo)      ? "arquivo"
-                            : impressora.starts_with(kPrefixoVisualizar) ? "visualização"
-                            : impressora.starts_with(kPrefixoTela)       ? "tela"
-                                                                          : "fila do CUPS";
   // A file or a preview is opened without waiting for anything (a file is written when
   // the job is concluded, a device opened without blocking): what the job holds stays
   // held. A print server may keep the program waiting.
-  if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
+  if (impressora.starts_with(kPrefixoArquivo)) {
+    trabalho.tipoImpressora = "arquivo";
     return AbrirImpressaoArquivo(impressora.substr(kPrefixoArquivo.size()));
-  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar)
+  }
+  if (impressora.starts_with(kPrefixoVisualizar)) {
+    trabalho.tipoImpressora = "visualização";
     return AbrirImpressaoVisualizacao(impressora.substr(kPrefixoVisualizar.size()), tipo);
-  if (impressora.starts_with(kPrefixoTela)) return AbrirImpressaoTela(impressora.substr(kPrefixoTela.size()), documento, tipo);
+  }
+  if (impressora.starts_with(kPrefixoTela)) {
+    trabalho.tipoImpressora = "tela";
+    return AbrirImpressaoTela(impressora.substr(kPrefixoTela.size()), documento, tipo);
+  }
+  trabalho.tipoImpressora = "fila do CUPS";
   AntesDeEsperar();
   return AbrirImpressaoCups(impressora, documento, tipo);
 }
 
 EstadoImpressora ConsultarImpressora(std::string_view impressora) {
-  if (impressora.substr(0, kPrefixoArquivo.size()) == kPrefixoArquivo)
+  if (impressora.starts_with(kPrefixoArquivo))
     return ConsultarImpressoraArquivo(impressora.substr(kPrefixoArquivo.size()), "arquivo");
-  if (impressora.substr(0, kPrefixoVisualizar.size()) == kPrefixoVisualizar) {
+  if (impressora.starts_with(kPrefixoVisualizar)) {
     // A preview draws into a PDF or a PNG only: any other name fails when opened.
     const std::string_view caminho = impressora.substr(kPrefixoVisualizar.size());
     const std::string extensao = LCase(std::filesystem::path(std::string(caminho)).extension().string());

@@ -59,10 +59,12 @@ AberturaImpressao AbrirImpressaoCups(std::optional<std::string_view> fila, std::
   if (!cups) return Falha("O suporte às filas do CUPS não está disponível: " + erro + ".");
   if (tipo == TipoDocumento::Bruto && fila) {
     const std::optional<bool> forcado = TipoForcadoDaFila(*fila);
-    // CUPS's description, for the kind when nothing forces it and for the paper.
+    // A queue set as raw takes the bytes without asking CUPS; otherwise its description
+    // decides the kind, when nothing forces it, and gives the paper.
+    if (forcado == false) return cups->abrir(fila, documento, tipo);
     const DescricaoFila d = cups->descrever(*fila);
-    const bool pagina = forcado ? *forcado : d.existe && d.pagina;
-    if (pagina) return AbrirImpressaoPagina(cups->abrir(fila, documento, TipoDocumento::Pdf), d.larguraPts, d.alturaPts);
+    if (forcado.value_or(d.existe && d.pagina))
+      return AbrirImpressaoPagina(cups->abrir(fila, documento, TipoDocumento::Pdf), d.larguraPts, d.alturaPts);
   }
   return cups->abrir(fila, documento, tipo);
 }

@@ -280,18 +280,21 @@ TEST_F(Falhas, AnEmptySettingsTableGetsItsRowAndTheSwitchesDuringTheJob) {
   EXPECT_EQ(plataforma::CLng(cfg->Fields("MINHA_UN").Value()), 1);
 }
 
+// A PDO.MDB at `pdo` holding pre-sale 999 as quote 1, with one item.
+void CriarPdoComPreVenda(const std::string& pdo) {
+  CriarBaseLoja(pdo);
+  auto b = motor::OpenDatabase(pdo);
+  b->Execute("INSERT INTO TABELA_NOTA1 (LINK, Numero, Dia, StatusPDO, CLIENTE, Funcionario, FRETE) "
+             "VALUES (1, 999, #12/25/2024 08:00:00#, 0, 2, 1, 0)");
+  b->Execute("INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) "
+             "VALUES (1, 1, 'P1', 3, 30, 0, FALSE)");
+  b->Close();
+}
+
 TEST_F(Falhas, TheAuxiliaryDatabaseHoldsTheQuoteTablesWhenItIsThere) {
   // The auxiliary database sits beside the main one as PDO.MDB and has its own quote.
   const std::string pdo = (pasta / "PDO.MDB").string();
-  CriarBaseLoja(pdo);
-  {
-    auto b = motor::OpenDatabase(pdo);
-    b->Execute("INSERT INTO TABELA_NOTA1 (LINK, Numero, Dia, StatusPDO, CLIENTE, Funcionario, FRETE) "
-               "VALUES (1, 999, #12/25/2024 08:00:00#, 0, 2, 1, 0)");
-    b->Execute("INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) "
-               "VALUES (1, 1, 'P1', 3, 30, 0, FALSE)");
-    b->Close();
-  }
+  CriarPdoComPreVenda(pdo);
   Execucao e = Imprimir();
   ASSERT_EQ(e.status, 0) << e.erros;
   EXPECT_TRUE(NaColuna(Linhas()[1], 108, "Pre-venda: \x0e" "000999"));
@@ -317,15 +320,7 @@ TEST_F(Falhas, TheAuxiliaryDatabaseIsReachedWhateverTheFolderIsCalled) {
     std::filesystem::create_directory(loja);
     std::filesystem::copy_file(Base(), loja / "ZARVO.MDB");
     const std::string pdo = (loja / "PDO.MDB").string();
-    CriarBaseLoja(pdo);
-    {
-      auto b = motor::OpenDatabase(pdo);
-      b->Execute("INSERT INTO TABELA_NOTA1 (LINK, Numero, Dia, StatusPDO, CLIENTE, Funcionario, FRETE) "
-                 "VALUES (1, 999, #12/25/2024 08:00:00#, 0, 2, 1, 0)");
-      b->Execute("INSERT INTO TABELA_NOTA2 (LINK, ITEM, CODIGO, QUANTIDADE, VALOR, DESCONTO, SITUACAO) "
-                 "VALUES (1, 1, 'P1', 3, 30, 0, FALSE)");
-      b->Close();
-    }
+    CriarPdoComPreVenda(pdo);
     std::filesystem::remove(pasta / "recibo.prn");
     const Execucao e = Imprimir((loja / "ZARVO.MDB").string() + ";1;1;");
     ASSERT_EQ(e.status, 0) << e.erros;

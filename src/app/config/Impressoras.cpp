@@ -18,6 +18,11 @@ std::string Situacao(const plataforma::EstadoImpressora& e) {
   return texto;
 }
 
+// A file printer or a preview: the job is written to a file.
+bool GravaEmArquivo(const std::string& nome) {
+  return nome.starts_with(plataforma::kPrefixoArquivo) || nome.starts_with(plataforma::kPrefixoVisualizar);
+}
+
 // How the queue takes the receipt, and who said so.
 std::string Tipo(const plataforma::TipoDeFila& t) {
   if (!t.respondeu) return "tipo desconhecido: " + t.motivo;
@@ -35,8 +40,8 @@ void MostrarImpressora(std::ostream& saida, const std::string& chave, const std:
     return;
   }
   const plataforma::EstadoImpressora e = plataforma::ConsultarImpressora(nome);
-  const bool arquivo = nome.rfind(plataforma::kPrefixoArquivo, 0) == 0 || nome.rfind(plataforma::kPrefixoVisualizar, 0) == 0;
-  if (nome.rfind(plataforma::kPrefixoTela, 0) == 0) {
+  const bool arquivo = GravaEmArquivo(nome);
+  if (nome.starts_with(plataforma::kPrefixoTela)) {
     saida << "  " << (e.existe ? "tela: mostra o comprovante numa janela, de onde se imprime numa impressora escolhida "
                                  "ali (só numa sessão gráfica)"
                                : "tela: " + e.motivo)
@@ -60,7 +65,7 @@ std::string ProblemaDaImpressora(const std::string& nome) {
   const plataforma::EstadoImpressora e = plataforma::ConsultarImpressora(nome);
   if (e.existe) return {};
   if (!e.respondeu) return e.motivo;
-  const bool arquivo = nome.rfind(plataforma::kPrefixoArquivo, 0) == 0 || nome.rfind(plataforma::kPrefixoVisualizar, 0) == 0;
+  const bool arquivo = GravaEmArquivo(nome);
   if (arquivo) return "não pode ser gravado: " + e.motivo;
   return e.motivo.empty() ? "a fila não existe" : e.motivo;
 }

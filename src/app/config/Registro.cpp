@@ -55,13 +55,7 @@ std::string ValorJson(std::string_view linha, std::string_view chave) {
 }
 
 std::string QuandoDoJournal(const std::string& micros) {
-  const long long us = std::atoll(micros.c_str());
-  const std::time_t t = static_cast<std::time_t>(us / 1000000);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  char texto[32];
-  std::strftime(texto, sizeof texto, "%Y-%m-%d %H:%M:%S", &local);
-  return texto;
+  return plataforma::QuandoDoDiario(static_cast<std::time_t>(std::atoll(micros.c_str()) / 1000000));
 }
 
 std::string DoJournalctl(long n) {

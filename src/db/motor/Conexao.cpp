@@ -698,16 +698,19 @@ void Conexao::GarantirCatalogo(std::string_view esquema) {
   catalogoExiste_.clear();
 }
 
+// The engine's own tables and SQLite's, which no program of the store sees.
+static bool EhTabelaInterna(std::string_view nome) {
+  const std::string n = Minusculas(nome);
+  return n.rfind("sqlite_", 0) == 0 || n == "motor_campos" || n == "motor_indices" || n == "motor_vinculos" ||
+         n == "motor_consultas" || n == "motor_indices_vinculos" || n == "motor_contadores";
+}
+
 std::vector<std::string> Conexao::NomesTabelas() {
   ValidarCatalogo();
   std::vector<std::string> nomes;
-  Stmt st = Preparar(
-      "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
-      " AND lower(name) NOT IN ('motor_campos', 'motor_indices', 'motor_vinculos', 'motor_consultas',"
-      " 'motor_indices_vinculos', 'motor_contadores') ORDER BY rowid",
-      Contexto::Outro);
+  Stmt st = Preparar("SELECT name FROM sqlite_master WHERE type IN ('table','view') ORDER BY rowid", Contexto::Outro);
   while (Passo(st.get(), Contexto::Outro) == SQLITE_ROW)
-    nomes.push_back(TextoColuna(st.get(), 0));
+    if (std::string nome = TextoColuna(st.get(), 0); !EhTabelaInterna(nome)) nomes.push_back(std::move(nome));
   st.reset();
   if (TemTabelaCatalogo("main", "motor_vinculos")) {
     Stmt v = Preparar("SELECT tabela FROM motor_vinculos ORDER BY rowid", Contexto::Outro);
@@ -715,12 +718,6 @@ std::vector<std::string> Conexao::NomesTabelas() {
       nomes.push_back(TextoColuna(v.get(), 0));
   }
   return nomes;
-}
-
-static bool EhTabelaInterna(std::string_view nome) {
-  const std::string n = Minusculas(nome);
-  return n.rfind("sqlite_", 0) == 0 || n == "motor_campos" || n == "motor_indices" || n == "motor_vinculos" ||
-         n == "motor_consultas" || n == "motor_indices_vinculos" || n == "motor_contadores";
 }
 
 void Conexao::AnotarIdentidade(const std::string& esquema, const std::string& tabela, long long rowid) {

@@ -315,21 +315,26 @@ AberturaImpressao Abrir(std::optional<std::string_view> fila, std::string_view d
   return {std::make_unique<TrabalhoCups>(std::move(conexao), nomeFila, numero), {}};
 }
 
-EstadoImpressora Consultar(std::string_view fila) {
-  EstadoImpressora e;
+// Asks `perguntar` about the queue on a connection of its own. A name CUPS would misread
+// is answered as such without asking; a server that does not answer leaves the reason.
+template <typename Resposta, typename Pergunta>
+Resposta PerguntarSobreFila(std::string_view fila, Pergunta perguntar) {
+  Resposta r;
   if (!NomeDeFilaValido(fila)) {
-    e.respondeu = true;
-    e.motivo = "nome de fila de impressão inválido";
-    return e;
+    r.respondeu = true;
+    r.motivo = "nome de fila de impressão inválido";
+    return r;
   }
   errno = 0;
   Conexao conexao = Conectar(kEsperaRespostaSegundos);
   if (!conexao) {
-    e.motivo = std::string("o servidor de impressão ") + cupsServer() + " não responde (" + MotivoSemConexao(errno) + ")";
-    return e;
+    r.motivo = std::string("o servidor de impressão ") + cupsServer() + " não responde (" + MotivoSemConexao(errno) + ")";
+    return r;
   }
-  return EstadoDaFila(conexao.get(), std::string(fila));
+  return perguntar(conexao.get(), std::string(fila));
 }
+
+EstadoImpressora Consultar(std::string_view fila) { return PerguntarSobreFila<EstadoImpressora>(fila, EstadoDaFila); }
 
 // A PWG media name ("iso_a4_210x297mm", "na_letter_8.5x11in") or an older one ("a4",
 // "letter") as points; false when it names no size CUPS knows.
@@ -344,28 +349,16 @@ bool Papel(const char* nome, double& largura, double& altura) {
   return true;
 }
 
-DescricaoFila Descrever(std::string_view fila) {
+DescricaoFila DescricaoDaFila(http_t* http, const std::string& nome) {
   DescricaoFila d;
-  if (!NomeDeFilaValido(fila)) {
-    d.respondeu = true;
-    d.motivo = "nome de fila de impressão inválido";
-    return d;
-  }
-  errno = 0;
-  Conexao conexao = Conectar(kEsperaRespostaSegundos);
-  if (!conexao) {
-    d.motivo = std::string("o servidor de impressão ") + cupsServer() + " não responde (" + MotivoSemConexao(errno) + ")";
-    return d;
-  }
   char uri[HTTP_MAX_URI];
-  const std::string nome(fila);
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                    nome.c_str());
   ipp_t* pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   static const char* const kAtributos[] = {"printer-make-and-model", "document-format-supported", "media-default"};
   ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kAtributos);
-  ipp_t* resposta = cupsDoRequest(conexao.get(), pedido, "/");
+  ipp_t* resposta = cupsDoRequest(http, pedido, "/");
   if (!resposta || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
     d.respondeu = resposta != nullptr || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
     d.motivo = UltimoErro();
@@ -385,6 +378,8 @@ DescricaoFila Descrever(std::string_view fila) {
   ippDelete(resposta);
   return d;
 }
+
+DescricaoFila Descrever(std::string_view fila) { return PerguntarSobreFila<DescricaoFila>(fila, DescricaoDaFila); }
 
 std::vector<std::string> Listar(std::string* motivo) {
   std::vector<std::string> filas;

@@ -135,21 +135,18 @@ DimensoesPagina MedirPagina(const DocumentoEscp& d, size_t indice) {
   return m;
 }
 
-bool DesenharPdf(const DocumentoEscp& d, std::string& saida) {
+// A PDF of the document's pages, its first page `largura` × `altura` points;
+// `desenhar(superficie, cr, letreiro, i)` draws page i. Nothing when cairo failed.
+template <typename Desenhar>
+bool EscreverPdf(const DocumentoEscp& d, double largura, double altura, std::string& saida, Desenhar desenhar) {
   saida.clear();
   std::string pdf;
-  const DimensoesPagina primeira = MedirPagina(d, 0);
-  Ponteiro<cairo_surface_t> superficie(
-      cairo_pdf_surface_create_for_stream(Acrescentar, &pdf, primeira.largura, primeira.altura));
+  Ponteiro<cairo_surface_t> superficie(cairo_pdf_surface_create_for_stream(Acrescentar, &pdf, largura, altura));
   cairo_pdf_surface_set_metadata(superficie.get(), CAIRO_PDF_METADATA_CREATOR, "Zarvo");
   Ponteiro<cairo_t> cr(cairo_create(superficie.get()));
   Letreiro letreiro;
   for (size_t i = 0; i < TotalPaginas(d); ++i) {
-    if (i > 0) {
-      const DimensoesPagina m = MedirPagina(d, i);
-      cairo_pdf_surface_set_size(superficie.get(), m.largura, m.altura);
-    }
-    DesenharPagina(cr.get(), letreiro, d, i);
+    desenhar(superficie.get(), cr.get(), letreiro, i);
     cairo_show_page(cr.get());
   }
   const bool desenhou = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
@@ -160,33 +157,36 @@ bool DesenharPdf(const DocumentoEscp& d, std::string& saida) {
   return true;
 }
 
+bool DesenharPdf(const DocumentoEscp& d, std::string& saida) {
+  const DimensoesPagina primeira = MedirPagina(d, 0);
+  // Each page has the size of its own form or strip.
+  return EscreverPdf(d, primeira.largura, primeira.altura, saida,
+                     [&](cairo_surface_t* superficie, cairo_t* cr, Letreiro& letreiro, size_t i) {
+                       if (i > 0) {
+                         const DimensoesPagina m = MedirPagina(d, i);
+                         cairo_pdf_surface_set_size(superficie, m.largura, m.altura);
+                       }
+                       DesenharPagina(cr, letreiro, d, i);
+                     });
+}
+
 bool DesenharPdfNaFolha(const DocumentoEscp& d, double largura, double altura, std::string& saida) {
   saida.clear();
   if (!(largura > 2 * kMargemFolhaPontos) || !(altura > 2 * kMargemFolhaPontos)) return false;
-  std::string pdf;
-  Ponteiro<cairo_surface_t> superficie(cairo_pdf_surface_create_for_stream(Acrescentar, &pdf, largura, altura));
-  cairo_pdf_surface_set_metadata(superficie.get(), CAIRO_PDF_METADATA_CREATOR, "Zarvo");
-  Ponteiro<cairo_t> cr(cairo_create(superficie.get()));
-  Letreiro letreiro;
   const double livreLargura = largura - 2 * kMargemFolhaPontos, livreAltura = altura - 2 * kMargemFolhaPontos;
-  for (size_t i = 0; i < TotalPaginas(d); ++i) {
-    const DimensoesPagina m = MedirPagina(d, i);
-    // Smaller only as much as needed, never larger: the form keeps its own size when it fits.
-    const double escala = std::min({1.0, livreLargura / m.largura, livreAltura / m.altura});
-    cairo_save(cr.get());
-    cairo_translate(cr.get(), kMargemFolhaPontos + (livreLargura - m.largura * escala) / 2, kMargemFolhaPontos);
-    cairo_scale(cr.get(), escala, escala);
-    DesenharPagina(cr.get(), letreiro, d, i);
-    cairo_restore(cr.get());
-    cairo_show_page(cr.get());
-  }
-  const bool desenhou = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
-  cr.reset();
-  cairo_surface_finish(superficie.get());
-  if (!desenhou || cairo_surface_status(superficie.get()) != CAIRO_STATUS_SUCCESS) return false;
-  SemGrupoDeTransparencia(pdf);
-  saida = std::move(pdf);
-  return true;
+  const bool escreveu =
+      EscreverPdf(d, largura, altura, saida, [&](cairo_surface_t*, cairo_t* cr, Letreiro& letreiro, size_t i) {
+        const DimensoesPagina m = MedirPagina(d, i);
+        // Smaller only as much as needed, never larger: the form keeps its own size when it fits.
+        const double escala = std::min({1.0, livreLargura / m.largura, livreAltura / m.altura});
+        cairo_save(cr);
+        cairo_translate(cr, kMargemFolhaPontos + (livreLargura - m.largura * escala) / 2, kMargemFolhaPontos);
+        cairo_scale(cr, escala, escala);
+        DesenharPagina(cr, letreiro, d, i);
+        cairo_restore(cr);
+      });
+  if (escreveu) SemGrupoDeTransparencia(saida);
+  return escreveu;
 }
 
 bool DesenharPng(const DocumentoEscp& d, std::string& saida) {

@@ -77,18 +77,6 @@ bool PastaSoDoUsuario(const struct stat& st) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Makes the missing folders of `pasta`, each 0700; never changes one that exists.
-void CriarPasta(const fs::path& pasta) {
-  std::vector<fs::path> faltam;
-  for (fs::path p = pasta; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) == 0) break;
-    faltam.push_back(p);
-  }
-  for (auto it = faltam.rbegin(); it != faltam.rend(); ++it)
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return;
-}
-
 // The cache's folder when it may be used (made first when `criar` and it is missing);
 // nothing, said once, when it may not; nothing, silently, when it is missing or set off.
 std::optional<fs::path> Pasta(Registro& r, bool criar) {
@@ -98,7 +86,8 @@ std::optional<fs::path> Pasta(Registro& r, bool criar) {
     Avisar(r, "a pasta " + pasta->string() + " não é um caminho absoluto (a pasta pessoal é desconhecida?)");
     return std::nullopt;
   }
-  if (criar) CriarPasta(*pasta);
+  // The missing folders are made 0700; one that exists is never changed.
+  if (criar) plataforma::CriarPastas(*pasta, 0700, /*forcar=*/false);
   struct stat st {};
   if (::stat(pasta->c_str(), &st) != 0) return std::nullopt;
   if (!S_ISDIR(st.st_mode)) {
