@@ -229,7 +229,7 @@ bool CriarPastas(const std::filesystem::path& pasta, mode_t modo, bool forcar) {
   for (auto it = faltam.rbegin(); it != faltam.rend(); ++it) {
     if (::mkdir(it->c_str(), modo) != 0 && errno != EEXIST) return false;
     // The new folder exists for good only once its parent's entry is on the disk.
-    if (forcar) SincronizarPasta(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+    if (forcar) SincronizarPasta(it->parent_path());
   }
   struct stat st {};
   return ::stat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -54,8 +54,9 @@ bool SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
                        Ligacoes ligacoes = Ligacoes::Quaisquer);
 
 // Forces the folder's entries (files renamed into it, made or removed in it) to the
-// disk, so that a power cut cannot take back what a program has reported done. False
-// when the folder cannot be opened or forced (some network file systems cannot).
+// disk, so that a power cut cannot take back what a program has reported done; an empty
+// path is the current folder. False when the folder cannot be opened or forced (some
+// network file systems cannot).
 bool SincronizarPasta(const std::filesystem::path& pasta);
 
 // Makes the folders of `pasta` that are missing, up to the first path that exists, each

@@ -200,8 +200,7 @@ void Executar(const Pedido& pedido) {
                                          plataforma::TextoDoErroSistema(errno) + ")");
     criada->Concluir();
     // The new name is on the disk before the store is reported made.
-    const std::filesystem::path final(pedido.base);
-    plataforma::SincronizarPasta(final.has_parent_path() ? final.parent_path() : std::filesystem::path("."));
+    plataforma::SincronizarPasta(std::filesystem::path(pedido.base).parent_path());
   }
   std::cout << pedido.base << ": " << comandos << (comandos == 1 ? " comando executado" : " comandos executados")
             << " de " << textos.size() << (textos.size() == 1 ? " script.\n" : " scripts.\n");

@@ -79,7 +79,7 @@ void DestinoTemporario::Concluir() {
   }
   concluido_ = true;
   // The new name is on the disk before the import is reported done.
-  plataforma::SincronizarPasta(destino_.has_parent_path() ? destino_.parent_path() : fs::path("."));
+  plataforma::SincronizarPasta(destino_.parent_path());
 }
 
 }  // namespace importar_mdb
