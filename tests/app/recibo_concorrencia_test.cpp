@@ -282,16 +282,29 @@ TEST_F(LojaComVariasEstacoes, ArquivoPresoPorOutroProgramaAteOFimDaEspera) {
   const std::string esperado = testes::LerBytes(estacao / "recibo.prn");
 
   struct Caso {
-    int segurarMs;
+    int segurarMs;  // 0: until the program has ended by itself
     int status;
   };
-  for (const Caso caso : {Caso{500, 0}, Caso{3500, 3}}) {
+  for (const Caso caso : {Caso{500, 0}, Caso{0, 3}}) {
     fs::remove(estacao / "recibo.prn");
     sqlite3* outra = nullptr;
     ASSERT_EQ(sqlite3_open(Base().c_str(), &outra), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(outra, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const testes::Processo p = IniciarImpressao(Base(), 1001, estacao, "2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(caso.segurarMs));
+    if (caso.segurarMs > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(caso.segurarMs));
+    } else {
+      // The wait counts from the program's first meeting with the lock, not from its
+      // start, which a loaded machine may make slow: the file stays held until the
+      // program gives up (a minute at most, for one that never would).
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) break;
+        if (std::chrono::steady_clock::now() > limite) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
     sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(outra);
     const Execucao e = testes::Aguardar(p);
